@@ -6,6 +6,7 @@
 #include "sedq/advanced_trigger/sedq_object_properties_dlg.h"
 #include "sedq/model/sedq_tx_manager.h"
 
+#include <memory>
 
 namespace
 {
@@ -23,16 +24,38 @@ void SEDQ_OBJECT_WIDGET::on_properties()
 }
 
 // The dialog edits the objects in place on OK; the snapshot that follows tells the model the
-// condition changed.
+// condition changed. The canvas keeps its dialog and opens it again on the new selection:
+// building a dialog and its window costs as much as all the rest of an Insert. A new one is
+// made for another document, lock mode or trigger, and a call from inside the open dialog's
+// event loop gets one of its own.
 bool SEDQ_OBJECT_WIDGET::show_properties(SEDQ_OBJECT::SEDQ_OBJECT_TYPE type, bool insert)
 {
     if (m_object_list == nullptr)
         fetch_condition();
     if (m_object_list == nullptr)
         return false;
-    SEDQ_OBJECT_PROPERTIES_DLG dialog(this, m_object_list, document_mnemonics(m_tx), type, insert,
-                                      m_tx->get_lock_mode(false), is_powerup_trigger());
-    if (dialog.exec() != QDialog::Accepted)
+    const SDR_DATA_MNEMONICS* mnemonics = document_mnemonics(m_tx);
+    const unsigned int lock_mode = m_tx->get_lock_mode(false);
+    const bool powerup = is_powerup_trigger();
+    std::unique_ptr<SEDQ_OBJECT_PROPERTIES_DLG> nested;
+    SEDQ_OBJECT_PROPERTIES_DLG* dialog = m_properties_dialog;
+    if (dialog != nullptr && dialog->isVisible())
+    {
+        nested = std::make_unique<SEDQ_OBJECT_PROPERTIES_DLG>(this, m_object_list, mnemonics, type, insert, lock_mode,
+                                                              powerup);
+        dialog = nested.get();
+    }
+    else if (dialog != nullptr && dialog->is_made_for(mnemonics, lock_mode, powerup))
+    {
+        dialog->reopen(m_object_list, type, insert);
+    }
+    else
+    {
+        delete dialog;
+        dialog = new SEDQ_OBJECT_PROPERTIES_DLG(this, m_object_list, mnemonics, type, insert, lock_mode, powerup);
+        m_properties_dialog = dialog;
+    }
+    if (dialog->exec() != QDialog::Accepted)
         return false;
     generate_names_for_unnamed_objects();
     arrange_objects();
