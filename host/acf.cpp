@@ -23,18 +23,18 @@ struct acf_state
     std::map<int, ACF_ASSIGNMENT> pending;
 };
 
-acf_state& state()
+acf_state& acf_standin()
 {
     static acf_state s;
     return s;
 }
 
-void reset()
+void reset_acf()
 {
-    state() = acf_state();
+    acf_standin() = acf_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar acf_registrar(&reset_acf);
 } // namespace
 
 void ACF_MGR_INPUT_PARAMETERS::set_argument(int index, const char* value)
@@ -73,45 +73,45 @@ const char* ACF_ASSIGNMENT::get_argument_value(int index) const
 ACF_MANAGER* ACF_MANAGER::get_acf_manager()
 {
     static ACF_MANAGER manager;
-    return state().manager_absent ? nullptr : &manager;
+    return acf_standin().manager_absent ? nullptr : &manager;
 }
 
 bool ACF_MANAGER::is_project_open()
 {
-    return state().project_open;
+    return acf_standin().project_open;
 }
 
 const char* ACF_MANAGER::get_project_path()
 {
-    return state().project_open ? state().project_dir.c_str() : "";
+    return acf_standin().project_open ? acf_standin().project_dir.c_str() : "";
 }
 
 bool ACF_MANAGER::is_read_locked()
 {
-    return state().read_locked;
+    return acf_standin().read_locked;
 }
 
 bool ACF_MANAGER::is_write_locked()
 {
-    return state().write_locked;
+    return acf_standin().write_locked;
 }
 
 void ACF_MANAGER::read_lock()
 {
     standin::record_call("acf:read_lock()");
-    if (!state().refuse_read_lock)
-        state().read_locked = true;
+    if (!acf_standin().refuse_read_lock)
+        acf_standin().read_locked = true;
 }
 
 void ACF_MANAGER::read_unlock()
 {
     standin::record_call("acf:read_unlock()");
-    state().read_locked = false;
+    acf_standin().read_locked = false;
 }
 
 bool ACF_MANAGER::write_lock(bool)
 {
-    auto& s = state();
+    auto& s = acf_standin();
     standin::record_call("acf:write_lock()");
     if (!s.project_open || s.refuse_write_lock || s.write_locked)
         return false;
@@ -121,7 +121,7 @@ bool ACF_MANAGER::write_lock(bool)
 
 bool ACF_MANAGER::write_unlock(bool commit)
 {
-    auto& s = state();
+    auto& s = acf_standin();
     standin::record_call(commit ? "acf:write_unlock(true)" : "acf:write_unlock(false)");
     if (!s.write_locked)
         return false;
@@ -141,7 +141,7 @@ bool ACF_MANAGER::write_unlock(bool commit)
 
 ACF_ASSIGNMENT* ACF_MANAGER::get_assignment(const ACF_MGR_INPUT_PARAMETERS& parameters)
 {
-    auto& s = state();
+    auto& s = acf_standin();
     if (!s.project_open)
         return nullptr;
     const int type = parameters.get_variable_type();
@@ -154,7 +154,7 @@ ACF_ASSIGNMENT* ACF_MANAGER::get_assignment(const ACF_MGR_INPUT_PARAMETERS& para
 
 ACF_ASSIGNMENT* ACF_MANAGER::set_assignment(const ACF_MGR_INPUT_PARAMETERS& parameters, const char* value)
 {
-    auto& s = state();
+    auto& s = acf_standin();
     if (!s.write_locked)
         return nullptr;
     ACF_ASSIGNMENT assignment;
@@ -173,7 +173,7 @@ namespace standin::acf
 {
 void set_project(bool open, const std::string& project_dir)
 {
-    auto& s = state();
+    auto& s = acf_standin();
     s.project_open = open;
     s.project_dir = project_dir;
     if (!s.project_dir.empty() && s.project_dir.back() != '/')
@@ -185,48 +185,48 @@ void set_assignment(int variable_type, const std::string& value, const std::map<
     ACF_ASSIGNMENT assignment;
     assignment.m_value = value;
     assignment.m_arguments = arguments;
-    state().committed[variable_type] = assignment;
+    acf_standin().committed[variable_type] = assignment;
 }
 
 void clear_assignment(int variable_type)
 {
-    state().committed.erase(variable_type);
+    acf_standin().committed.erase(variable_type);
 }
 
 bool has_assignment(int variable_type)
 {
-    return state().committed.count(variable_type) != 0;
+    return acf_standin().committed.count(variable_type) != 0;
 }
 
 std::string assignment_value(int variable_type)
 {
-    const auto it = state().committed.find(variable_type);
-    return it == state().committed.end() ? std::string() : it->second.m_value;
+    const auto it = acf_standin().committed.find(variable_type);
+    return it == acf_standin().committed.end() ? std::string() : it->second.m_value;
 }
 
 std::map<int, std::string> assignment_arguments(int variable_type)
 {
-    const auto it = state().committed.find(variable_type);
-    return it == state().committed.end() ? std::map<int, std::string>() : it->second.m_arguments;
+    const auto it = acf_standin().committed.find(variable_type);
+    return it == acf_standin().committed.end() ? std::map<int, std::string>() : it->second.m_arguments;
 }
 
 void set_manager_present(bool present)
 {
-    state().manager_absent = !present;
+    acf_standin().manager_absent = !present;
 }
 
 void refuse_write_lock(bool refuse)
 {
-    state().refuse_write_lock = refuse;
+    acf_standin().refuse_write_lock = refuse;
 }
 
 void refuse_read_lock(bool refuse)
 {
-    state().refuse_read_lock = refuse;
+    acf_standin().refuse_read_lock = refuse;
 }
 
 int commit_count()
 {
-    return state().commits;
+    return acf_standin().commits;
 }
 } // namespace standin::acf

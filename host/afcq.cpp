@@ -19,18 +19,18 @@ struct afcq_state
     std::map<int, int> created;
 };
 
-afcq_state& state()
+afcq_state& afcq_standin()
 {
     static afcq_state s;
     return s;
 }
 
-void reset()
+void reset_afcq()
 {
-    state() = afcq_state();
+    afcq_standin() = afcq_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar afcq_registrar(&reset_afcq);
 
 // The texts of the shared actions. An id the host does not know reads "Action <id>": no action
 // the analyzer asks for is such an id.
@@ -235,7 +235,7 @@ QAction* afcq_create_action(AFCQ_ACTION_ENUM id, QObject* parent)
     action->setObjectName(QStringLiteral("AFCQ_%1").arg(id));
     action->setIcon(afcq_detail::action_icon(action->objectName()));
     action->setShortcuts(afcq_detail::standard_keys(action->objectName()));
-    auto& s = state();
+    auto& s = afcq_standin();
     s.last_action[id] = action;
     ++s.created[id];
     standin::record_call("afcq:afcq_create_action(" + std::to_string(id) + ")");
@@ -365,14 +365,14 @@ namespace standin::afcq
 {
 QAction* created_action(int id)
 {
-    const auto& last = state().last_action;
+    const auto& last = afcq_standin().last_action;
     const auto it = last.find(id);
     return it == last.end() ? nullptr : it->second.data();
 }
 
 int created_count(int id)
 {
-    const auto& created = state().created;
+    const auto& created = afcq_standin().created;
     const auto it = created.find(id);
     return it == created.end() ? 0 : it->second;
 }

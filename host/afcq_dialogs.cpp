@@ -32,24 +32,18 @@ struct dialog_state
     QStringList message_boxes;
 };
 
-dialog_state& state()
+dialog_state& afcq_dialogs_standin()
 {
     static dialog_state s;
     return s;
 }
 
-void reset()
+void reset_afcq_dialogs()
 {
-    state() = dialog_state();
+    afcq_dialogs_standin() = dialog_state();
 }
 
-const standin::reset_registrar registrar(&reset);
-
-bool headless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
+const standin::reset_registrar afcq_dialogs_registrar(&reset_afcq_dialogs);
 
 // A copy whose characters this program owns. Texts the analyzer library hands over may be
 // literals of the library itself; the state here outlives the library (it is destroyed at
@@ -70,20 +64,20 @@ QStringList owned(const QStringList& texts)
 
 AFCQ_DIALOG::AFCQ_DIALOG(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
-    ++state().dialogs;
+    ++afcq_dialogs_standin().dialogs;
 }
 
 void AFCQ_DIALOG::help_button_clicked()
 {
-    state().help_requests << owned(windowTitle());
+    afcq_dialogs_standin().help_requests << owned(windowTitle());
     standin::record_call("afcq:AFCQ_DIALOG::help_button_clicked(\"" + windowTitle().toStdString() + "\")");
 }
 
 void afcq_message_box(const QString& text, int type)
 {
-    state().message_boxes << owned(text);
+    afcq_dialogs_standin().message_boxes << owned(text);
     standin::record_call("afcq:afcq_message_box(" + std::to_string(type) + ")");
-    if (standin::msg::is_interactive() && !headless())
+    if (standin::msg::is_interactive() && !standin::headless())
         QMessageBox::information(nullptr, QStringLiteral("Vantrel"), text);
 }
 
@@ -94,14 +88,14 @@ AFCQ_FILE_DLG::AFCQ_FILE_DLG(QWidget* parent) : QFileDialog(parent)
 
 int AFCQ_FILE_DLG::exec()
 {
-    dialog_state& s = state();
+    dialog_state& s = afcq_dialogs_standin();
     s.titles << owned(windowTitle());
     s.last_file_dialog = {owned(nameFilters()), acceptMode() == QFileDialog::AcceptSave,
                           owned(directory().absolutePath()), owned(selectedFiles().value(0))};
     standin::record_call("afcq:AFCQ_FILE_DLG::exec(\"" + windowTitle().toStdString() + "\")");
     // A test step that answers the dialog as a user would needs the dialog shown.
     if (s.answers.empty())
-        return headless() && !qui_detail::state().responder_armed ? QDialog::Rejected : QFileDialog::exec();
+        return standin::headless() && !qui_detail::state().responder_armed ? QDialog::Rejected : QFileDialog::exec();
     const dialog_answer answer = s.answers.front();
     s.answers.pop_front();
     if (!answer.accepted)
@@ -138,36 +132,36 @@ namespace standin::afcq
 {
 void push_file_dialog_result(bool accepted, const QString& file)
 {
-    state().answers.push_back({accepted, file});
+    afcq_dialogs_standin().answers.push_back({accepted, file});
 }
 
 int pending_file_dialog_results()
 {
-    return static_cast<int>(state().answers.size());
+    return static_cast<int>(afcq_dialogs_standin().answers.size());
 }
 
 QStringList file_dialog_titles()
 {
-    return state().titles;
+    return afcq_dialogs_standin().titles;
 }
 
 file_dialog_settings last_file_dialog()
 {
-    return state().last_file_dialog;
+    return afcq_dialogs_standin().last_file_dialog;
 }
 
 int dialogs_constructed()
 {
-    return state().dialogs;
+    return afcq_dialogs_standin().dialogs;
 }
 
 QStringList help_requests()
 {
-    return state().help_requests;
+    return afcq_dialogs_standin().help_requests;
 }
 
 QStringList message_box_texts()
 {
-    return state().message_boxes;
+    return afcq_dialogs_standin().message_boxes;
 }
 } // namespace standin::afcq

@@ -21,31 +21,26 @@ struct drag_state
     QPointer<QObject> running_source;
 };
 
-drag_state& state()
+drag_state& afcq_drag_standin()
 {
     static drag_state s;
     return s;
 }
 
-void reset()
+void reset_afcq_drag()
 {
-    state() = drag_state();
+    afcq_drag_standin() = drag_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar afcq_drag_registrar(&reset_afcq_drag);
 
-bool headless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
 } // namespace
 
 Qt::DropAction afcq_exec_drag(QDrag* drag, Qt::DropActions actions, Qt::DropAction default_action)
 {
     if (drag == nullptr)
         return Qt::IgnoreAction;
-    drag_state& s = state();
+    drag_state& s = afcq_drag_standin();
     ++s.count;
     s.formats = drag->mimeData() != nullptr ? drag->mimeData()->formats() : QStringList();
     standin::record_call("afcq:afcq_exec_drag(" + s.formats.join(QLatin1Char(',')).toStdString() + ")");
@@ -59,7 +54,7 @@ Qt::DropAction afcq_exec_drag(QDrag* drag, Qt::DropActions actions, Qt::DropActi
         s.running_source = nullptr;
         delete guard.data();
     }
-    else if (headless())
+    else if (standin::headless())
         delete drag;
     else
         result = drag->exec(actions, default_action);
@@ -71,7 +66,7 @@ QObject* afcq_drop_source(const QDropEvent* event)
     if (event == nullptr)
         return nullptr;
     // A scripted drag delivers constructed events, which know no drag of their own.
-    const drag_state& s = state();
+    const drag_state& s = afcq_drag_standin();
     return s.handler && s.running_source != nullptr ? s.running_source.data() : event->source();
 }
 
@@ -79,16 +74,16 @@ namespace standin::afcq
 {
 void set_drag_handler(drag_handler handler)
 {
-    state().handler = std::move(handler);
+    afcq_drag_standin().handler = std::move(handler);
 }
 
 int drags_run()
 {
-    return state().count;
+    return afcq_drag_standin().count;
 }
 
 QStringList last_drag_formats()
 {
-    return state().formats;
+    return afcq_drag_standin().formats;
 }
 } // namespace standin::afcq

@@ -33,7 +33,7 @@ struct atcl_state
 
 // Never destroyed: the library unregisters its package from its own static destructors,
 // which may run after this file's statics at process exit.
-atcl_state& state()
+atcl_state& atcl_standin()
 {
     static atcl_state* s = new atcl_state;
     return *s;
@@ -41,9 +41,9 @@ atcl_state& state()
 
 // A fresh interpreter for the next test: packages and commands of the previous one go with
 // it, while the process-wide static package list of Tcl stays.
-void reset()
+void reset_atcl()
 {
-    auto& s = state();
+    auto& s = atcl_standin();
     if (s.interp)
         Tcl_DeleteInterp(s.interp);
     s.interp = nullptr;
@@ -53,7 +53,7 @@ void reset()
     s.registration_order.clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar atcl_registrar(&reset_atcl);
 
 void report(const char* expression)
 {
@@ -86,7 +86,7 @@ void create_command(Tcl_Interp* interp, const std::string& package, const ATCL_C
     Tcl_CreateCommand(interp, qualified.c_str(), row.proc, reinterpret_cast<ClientData>(id), nullptr);
     eval_in(interp, "namespace eval " + package + " {namespace export " + row.name + "}");
     eval_in(interp, "namespace import -force " + qualified);
-    auto& s = state();
+    auto& s = atcl_standin();
     s.commands[package].push_back(qualified);
     s.registration_order.push_back(qualified);
 }
@@ -94,7 +94,7 @@ void create_command(Tcl_Interp* interp, const std::string& package, const ATCL_C
 
 Tcl_Interp* atcl_get_interpreter()
 {
-    auto& s = state();
+    auto& s = atcl_standin();
     if (s.unavailable)
         return nullptr;
     if (!s.interp)
@@ -115,7 +115,7 @@ bool atcl_is_dynamically_loading()
 void atcl_begin_package_setup(const char* package, const char* version, const char*, const char*,
                               bool unloading)
 {
-    auto& s = state();
+    auto& s = atcl_standin();
     if (s.setup.open)
         report("!atcl_package_setup_open");
     s.setup = {true, package ? package : "", version ? version : "", unloading};
@@ -123,7 +123,7 @@ void atcl_begin_package_setup(const char* package, const char* version, const ch
 
 void atcl_register_callbacks(const ATCL_CALLBACK* table)
 {
-    auto& s = state();
+    auto& s = atcl_standin();
     if (!s.setup.open || s.setup.unloading || s.setup.package.empty())
     {
         report("atcl_package_setup_open_for_registration");
@@ -143,13 +143,13 @@ void atcl_register_callbacks(const ATCL_CALLBACK* table)
 
 int atcl_end_package_setup()
 {
-    state().setup = package_setup();
+    atcl_standin().setup = package_setup();
     return TCL_OK;
 }
 
 int atcl_unregister_package(Tcl_Interp* interp)
 {
-    auto& s = state();
+    auto& s = atcl_standin();
     if (!interp || !s.setup.open)
         return TCL_ERROR;
     for (const std::string& command : s.commands[s.setup.package])
@@ -409,7 +409,7 @@ namespace standin::atcl
 {
 void set_interpreter_unavailable(bool unavailable)
 {
-    state().unavailable = unavailable;
+    atcl_standin().unavailable = unavailable;
 }
 
 int eval(const std::string& script, std::string* result)
@@ -423,6 +423,6 @@ int eval(const std::string& script, std::string* result)
 
 std::vector<std::string> registered_commands()
 {
-    return state().registration_order;
+    return atcl_standin().registration_order;
 }
 } // namespace standin::atcl

@@ -14,23 +14,23 @@ struct cfg_state
     std::map<std::string, int> reads;
 };
 
-cfg_state& state()
+cfg_state& cfg_standin()
 {
     static cfg_state s;
     return s;
 }
 
-void reset()
+void reset_cfg()
 {
-    state() = cfg_state();
+    cfg_standin() = cfg_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar cfg_registrar(&reset_cfg);
 } // namespace
 
 bool cfg_is_on(const char* name, bool default_value)
 {
-    auto& s = state();
+    auto& s = cfg_standin();
     const std::string key = name ? name : "";
     ++s.reads[key];
     const auto it = s.switches.find(key);
@@ -41,17 +41,17 @@ namespace standin::cfg
 {
 void set(const std::string& name, bool on)
 {
-    state().switches[name] = on;
+    cfg_standin().switches[name] = on;
 }
 
 void clear(const std::string& name)
 {
-    state().switches.erase(name);
+    cfg_standin().switches.erase(name);
 }
 
 int read_count(const std::string& name)
 {
-    const auto& reads = state().reads;
+    const auto& reads = cfg_standin().reads;
     const auto it = reads.find(name);
     return it == reads.end() ? 0 : it->second;
 }

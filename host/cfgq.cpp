@@ -103,7 +103,7 @@ QString file_from_environment()
 
 // The environment is read on first use so that the registry works during static
 // initialisation of a library as well as in a test that set the variable.
-cfgq_state& state()
+cfgq_state& cfgq_standin()
 {
     static cfgq_state s;
     if (!s.loaded)
@@ -116,22 +116,22 @@ cfgq_state& state()
 }
 
 // Back to what a fresh process would see.
-void reset()
+void reset_cfgq()
 {
-    auto& s = state();
+    auto& s = cfgq_standin();
     s.reads = 0;
     s.file = file_from_environment();
     load_file(s);
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar cfgq_registrar(&reset_cfgq);
 } // namespace
 
 CFGQ_REGISTRY_KEY::CFGQ_REGISTRY_KEY(int key) : m_key(key) {}
 
 bool CFGQ_REGISTRY_KEY::get_value(const char* name, QVariant* value) const
 {
-    auto& s = state();
+    auto& s = cfgq_standin();
     ++s.reads;
     const auto it = s.values.find({m_key, QString::fromLatin1(name ? name : "")});
     if (it == s.values.end())
@@ -143,7 +143,7 @@ bool CFGQ_REGISTRY_KEY::get_value(const char* name, QVariant* value) const
 
 void CFGQ_REGISTRY_KEY::set_value(const char* name, const QVariant& value)
 {
-    auto& s = state();
+    auto& s = cfgq_standin();
     s.values[{m_key, QString::fromLatin1(name ? name : "")}] = value;
     save_file(s);
 }
@@ -152,33 +152,33 @@ namespace standin::cfgq
 {
 void set(int key, const QString& name, const QVariant& value)
 {
-    state().values[{key, name}] = value;
+    cfgq_standin().values[{key, name}] = value;
 }
 
 void clear(int key, const QString& name)
 {
-    state().values.erase({key, name});
+    cfgq_standin().values.erase({key, name});
 }
 
 void clear_all()
 {
-    state().values.clear();
+    cfgq_standin().values.clear();
 }
 
 int read_count()
 {
-    return state().reads;
+    return cfgq_standin().reads;
 }
 
 void use_file(const QString& path)
 {
-    auto& s = state();
+    auto& s = cfgq_standin();
     s.file = path;
     load_file(s);
 }
 
 QString file()
 {
-    return state().file;
+    return cfgq_standin().file;
 }
 } // namespace standin::cfgq

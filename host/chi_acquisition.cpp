@@ -13,8 +13,6 @@ namespace chi_detail
 {
 namespace
 {
-constexpr int BLOCK = 64;
-constexpr uint64_t ALL = ~uint64_t(0);
 constexpr int64_t FOREVER = INT64_MAX;
 constexpr int CANCEL_CHECK_BLOCKS = 1 << 12;
 

@@ -511,10 +511,8 @@ int advanced_level::place(step s)
 
 namespace
 {
-constexpr int BLOCK = 64;
 // A signal is read from the bank a row of this many samples at a time.
 constexpr int ROW_SAMPLES = 16384;
-constexpr uint64_t ALL = ~uint64_t(0);
 
 uint64_t any_of(const uint64_t* slices, int width)
 {

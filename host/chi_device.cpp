@@ -89,7 +89,7 @@ void reset_device()
     device() = device_state();
 }
 
-const standin::reset_registrar registrar(&reset_device);
+const standin::reset_registrar chi_device_registrar(&reset_device);
 
 bool listed(const std::vector<std::string>& names, const std::string& name)
 {

@@ -374,7 +374,7 @@ void reset_engine()
     standin::chi::reset();
 }
 
-const standin::reset_registrar registrar(&reset_engine);
+const standin::reset_registrar chi_engine_registrar(&reset_engine);
 
 bool start(const std::vector<CHI_CONTROL::ACQ_PARAMETER>& requests)
 {

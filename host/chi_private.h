@@ -26,6 +26,12 @@ class QUI_FRAME_WND;
 
 namespace chi_detail
 {
+// Samples are tested 64 at a time, one bit per sample of a word.
+constexpr int BLOCK = 64;
+constexpr uint64_t ALL = ~uint64_t(0);
+// A sample number no run reaches.
+constexpr int64_t NEVER = INT64_MAX;
+
 // ---- the simulated chain (fixture "jtag") and device ---------------------------------------
 
 struct chain_config

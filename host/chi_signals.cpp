@@ -26,7 +26,6 @@ namespace chi_detail
 {
 namespace
 {
-constexpr int64_t NEVER = INT64_MAX;
 // Generating one period of a bit and copying it pays off up to this many words.
 constexpr size_t MAX_SPAN_WORDS = size_t(1) << 20;
 // Random values are made this many at a time, in a buffer that stays in the cache.

@@ -12,7 +12,6 @@ namespace chi_detail
 {
 namespace
 {
-constexpr int64_t NEVER = INT64_MAX;
 constexpr int CANCEL_CHECK_EVERY = 1 << 12;
 constexpr int64_t DENSE_STRETCH = 32;
 
@@ -266,9 +265,7 @@ int64_t find_advanced(const advanced_level& level, advanced_level::state* regist
 
 // ---- levels 64 samples at a time, for a flow ----
 
-constexpr int BLOCK = 64;
 constexpr int ROW_SAMPLES = 16384;
-constexpr uint64_t ALL = ~uint64_t(0);
 
 // A source's levels at samples `at` .. `at` + 63 (bit i for `at` + i), read a row at a time.
 uint64_t row_word(const signal_bank& bank, int source, int64_t at, search_memory* memory)

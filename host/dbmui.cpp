@@ -23,18 +23,18 @@ struct dbmui_state
     int last_type = 0;
 };
 
-dbmui_state& state()
+dbmui_state& dbmui_standin()
 {
     static dbmui_state s;
     return s;
 }
 
-void reset()
+void reset_dbmui()
 {
-    state() = dbmui_state();
+    dbmui_standin() = dbmui_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar dbmui_registrar(&reset_dbmui);
 
 std::string client_name(const char* client)
 {
@@ -54,20 +54,20 @@ HDB_NAMESPACE* lend_netlist(HDB_NAMESPACE::PDB_FILE_TYPE type)
 DBMUI_MANAGER* DBMUI_MANAGER::get_dbmui_manager(int)
 {
     static DBMUI_MANAGER manager;
-    return state().absent ? nullptr : &manager;
+    return dbmui_standin().absent ? nullptr : &manager;
 }
 
 HDB_NAMESPACE* DBMUI_MANAGER::get_hdb_cmp_action_pt_instance(const char* client, HDB_NAMESPACE::PDB_FILE_TYPE type,
                                                              bool, void*, bool)
 {
-    state().last_client = client_name(client);
-    state().last_type = type;
+    dbmui_standin().last_client = client_name(client);
+    dbmui_standin().last_type = type;
     ACF_MANAGER* project = ACF_MANAGER::get_acf_manager();
     HDB_NAMESPACE* names = project != nullptr && project->is_project_open() ? lend_netlist(type) : nullptr;
     if (names != nullptr)
     {
-        ++state().outstanding[client_name(client)];
-        ++state().handed_out;
+        ++dbmui_standin().outstanding[client_name(client)];
+        ++dbmui_standin().handed_out;
     }
     return names;
 }
@@ -76,14 +76,14 @@ void DBMUI_MANAGER::unget_hdb_cmp_action_pt_instance(HDB_NAMESPACE** handle, con
 {
     if (handle == nullptr || *handle == nullptr)
         return;
-    int& count = state().outstanding[client_name(client)];
+    int& count = dbmui_standin().outstanding[client_name(client)];
     if (count > 0)
     {
         --count;
-        ++state().released;
+        ++dbmui_standin().released;
     }
     else
-        ++state().foreign_releases;
+        ++dbmui_standin().foreign_releases;
     *handle = nullptr;
 }
 
@@ -97,46 +97,46 @@ namespace standin::dbmui
 {
 void set_absent(bool absent)
 {
-    state().absent = absent;
+    dbmui_standin().absent = absent;
 }
 
 int outstanding(const std::string& client)
 {
-    const auto it = state().outstanding.find(client);
-    return it == state().outstanding.end() ? 0 : it->second;
+    const auto it = dbmui_standin().outstanding.find(client);
+    return it == dbmui_standin().outstanding.end() ? 0 : it->second;
 }
 
 int outstanding_total()
 {
     int total = 0;
-    for (const auto& entry : state().outstanding)
+    for (const auto& entry : dbmui_standin().outstanding)
         total += entry.second;
     return total;
 }
 
 int handed_out()
 {
-    return state().handed_out;
+    return dbmui_standin().handed_out;
 }
 
 int released()
 {
-    return state().released;
+    return dbmui_standin().released;
 }
 
 int foreign_releases()
 {
-    return state().foreign_releases;
+    return dbmui_standin().foreign_releases;
 }
 
 std::string last_client()
 {
-    return state().last_client;
+    return dbmui_standin().last_client;
 }
 
 int last_file_type()
 {
-    return state().last_type;
+    return dbmui_standin().last_type;
 }
 } // namespace standin::dbmui
 

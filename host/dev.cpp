@@ -56,13 +56,13 @@ part_table& parts()
     return t;
 }
 
-void reset()
+void reset_dev()
 {
     table() = default_table();
     parts().clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar dev_registrar(&reset_dev);
 } // namespace
 
 DEV_FAMILY_MANAGER* DEV_FAMILY_MANAGER::get_instance()

@@ -31,7 +31,7 @@ struct fio_state
     intptr_t last_handle = 0;
 };
 
-fio_state& state()
+fio_state& fio_standin()
 {
     static fio_state s;
     return s;
@@ -93,7 +93,7 @@ intptr_t FIO_FILE_SYSTEM::findfirst(const char* pattern, _finddata_t* data)
     if (names.isEmpty())
         return -1;
     copy_name(names.front(), data);
-    auto& s = state();
+    auto& s = fio_standin();
     const std::lock_guard<std::mutex> guard(s.lock);
     const intptr_t handle = ++s.last_handle;
     s.open[handle] = {names, 1};
@@ -102,7 +102,7 @@ intptr_t FIO_FILE_SYSTEM::findfirst(const char* pattern, _finddata_t* data)
 
 int FIO_FILE_SYSTEM::findnext(intptr_t handle, _finddata_t* data)
 {
-    auto& s = state();
+    auto& s = fio_standin();
     const std::lock_guard<std::mutex> guard(s.lock);
     const auto it = s.open.find(handle);
     if (!data || it == s.open.end() || it->second.next >= it->second.names.size())
@@ -113,7 +113,7 @@ int FIO_FILE_SYSTEM::findnext(intptr_t handle, _finddata_t* data)
 
 void FIO_FILE_SYSTEM::findclose(intptr_t handle)
 {
-    auto& s = state();
+    auto& s = fio_standin();
     const std::lock_guard<std::mutex> guard(s.lock);
     s.open.erase(handle);
 }

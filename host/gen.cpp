@@ -22,18 +22,18 @@ struct gen_state
 };
 
 // Never destroyed: the mode flags are read from static destructors at process exit.
-gen_state& state()
+gen_state& gen_standin()
 {
     static gen_state* s = new gen_state;
     return *s;
 }
 
-void reset()
+void reset_gen()
 {
-    state() = gen_state();
+    gen_standin() = gen_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar gen_registrar(&reset_gen);
 
 std::string with_trailing_slash(std::string path)
 {
@@ -45,12 +45,12 @@ std::string with_trailing_slash(std::string path)
 
 bool gen_is_qhd()
 {
-    return state().is_qhd;
+    return gen_standin().is_qhd;
 }
 
 bool gen_get_is_qt()
 {
-    return state().is_qt;
+    return gen_standin().is_qt;
 }
 
 int gen_stricmp(const char* a, const char* b)
@@ -95,13 +95,13 @@ char* gen_strrev(char* text)
 
 std::string gen_get_db_dir_path_string()
 {
-    const std::string& dir = state().db_dir_path;
+    const std::string& dir = gen_standin().db_dir_path;
     return dir.empty() ? std::string("db/") : with_trailing_slash(dir);
 }
 
 std::string gen_get_module_path()
 {
-    const auto& s = state();
+    const auto& s = gen_standin();
     if (!s.module_path.empty())
         return with_trailing_slash(s.module_path);
     if (QCoreApplication::instance())
@@ -113,21 +113,21 @@ namespace standin::gen
 {
 void set_is_qhd(bool on)
 {
-    state().is_qhd = on;
+    gen_standin().is_qhd = on;
 }
 
 void set_is_qt(bool on)
 {
-    state().is_qt = on;
+    gen_standin().is_qt = on;
 }
 
 void set_module_path(const std::string& path)
 {
-    state().module_path = path;
+    gen_standin().module_path = path;
 }
 
 void set_db_dir_path(const std::string& path)
 {
-    state().db_dir_path = path;
+    gen_standin().db_dir_path = path;
 }
 } // namespace standin::gen

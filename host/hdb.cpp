@@ -30,13 +30,13 @@ hdb_counters& counters()
     return c;
 }
 
-void reset()
+void reset_hdb()
 {
     netlists().clear();
     counters() = hdb_counters();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar hdb_registrar(&reset_hdb);
 
 char lower(char c)
 {

@@ -26,13 +26,13 @@ struct ice_state
     int live = 0;
 };
 
-ice_state& state()
+ice_state& ice_ram_usage_standin()
 {
     static ice_state s;
     return s;
 }
 
-const standin::reset_registrar registrar(&standin::ice::reset);
+const standin::reset_registrar ice_ram_usage_registrar(&standin::ice::reset);
 
 bool is_block_type(int type)
 {
@@ -56,43 +56,43 @@ int clamp_to_int(long long blocks)
 
 bool ICE_INSTANCE_BUILDER::design_contains_partial_reconfig()
 {
-    return state().partial_reconfig;
+    return ice_ram_usage_standin().partial_reconfig;
 }
 
 ICE_RAM_USAGE_GUI::ICE_RAM_USAGE_GUI()
 {
-    ++state().live;
+    ++ice_ram_usage_standin().live;
 }
 
 ICE_RAM_USAGE_GUI::~ICE_RAM_USAGE_GUI()
 {
-    --state().live;
+    --ice_ram_usage_standin().live;
 }
 
 bool ICE_RAM_USAGE_GUI::init_usage()
 {
-    return state().init_ok;
+    return ice_ram_usage_standin().init_ok;
 }
 
 int ICE_RAM_USAGE_GUI::get_used_blocks(ICE_RAM_TYPE type)
 {
-    return is_block_type(type) ? state().types[type].used : 0;
+    return is_block_type(type) ? ice_ram_usage_standin().types[type].used : 0;
 }
 
 int ICE_RAM_USAGE_GUI::get_total_blocks(ICE_RAM_TYPE type)
 {
-    return is_block_type(type) ? state().types[type].total : 0;
+    return is_block_type(type) ? ice_ram_usage_standin().types[type].total : 0;
 }
 
 int ICE_RAM_USAGE_GUI::num_mem_blocks_used(int width, int depth, ICE_RAM_TYPE& type)
 {
-    if (state().forced_result != 0)
-        return state().forced_result;
+    if (ice_ram_usage_standin().forced_result != 0)
+        return ice_ram_usage_standin().forced_result;
     if (type == ICE_RAM_TYPE_AUTO)
     {
         for (int candidate = 0; candidate < TYPE_COUNT; ++candidate)
         {
-            const long long blocks = blocks_in(state().types[candidate], width, depth);
+            const long long blocks = blocks_in(ice_ram_usage_standin().types[candidate], width, depth);
             if (blocks >= 0)
             {
                 type = ICE_RAM_TYPE(candidate);
@@ -101,48 +101,48 @@ int ICE_RAM_USAGE_GUI::num_mem_blocks_used(int width, int depth, ICE_RAM_TYPE& t
         }
         return -1;
     }
-    return is_block_type(type) ? clamp_to_int(blocks_in(state().types[type], width, depth)) : -1;
+    return is_block_type(type) ? clamp_to_int(blocks_in(ice_ram_usage_standin().types[type], width, depth)) : -1;
 }
 
 namespace standin::ice
 {
 void set_partial_reconfig(bool on)
 {
-    state().partial_reconfig = on;
+    ice_ram_usage_standin().partial_reconfig = on;
 }
 
 void set_init_ok(bool ok)
 {
-    state().init_ok = ok;
+    ice_ram_usage_standin().init_ok = ok;
 }
 
 void set_block_type(int type, const block_type& description)
 {
     if (is_block_type(type))
-        state().types[type] = description;
+        ice_ram_usage_standin().types[type] = description;
 }
 
 block_type get_block_type(int type)
 {
-    return is_block_type(type) ? state().types[type] : block_type();
+    return is_block_type(type) ? ice_ram_usage_standin().types[type] : block_type();
 }
 
 void force_blocks_result(int value)
 {
-    state().forced_result = value;
+    ice_ram_usage_standin().forced_result = value;
 }
 
 int live_estimators()
 {
-    return state().live;
+    return ice_ram_usage_standin().live;
 }
 
 // Estimators alive stay counted, so one the library never destroyed shows in a later test.
 void reset()
 {
-    const int live = state().live;
-    state() = ice_state();
-    state().live = live;
+    const int live = ice_ram_usage_standin().live;
+    ice_ram_usage_standin() = ice_state();
+    ice_ram_usage_standin().live = live;
 }
 
 namespace
@@ -164,7 +164,7 @@ bool read_type(const QJsonObject& entry, const std::string& where, std::string* 
                            INT_MAX, &description.used))
         return fixture::fail(where, "\"total\" and \"used\" must be block counts", error);
     description.capacity_bits = capacity;
-    state().types[type] = description;
+    ice_ram_usage_standin().types[type] = description;
     return true;
 }
 } // namespace
@@ -178,7 +178,7 @@ bool load_memory(const QJsonValue& memory, std::string* error)
     const QJsonObject object = memory.toObject();
     if (!fixture::check_keys(object, {"init_ok", "types"}, "memory", error))
         return false;
-    state().init_ok = object.value("init_ok").toBool(true);
+    ice_ram_usage_standin().init_ok = object.value("init_ok").toBool(true);
     const QJsonArray types = object.value("types").toArray();
     for (int i = 0; i < types.size(); ++i)
         if (!read_type(types[i].toObject(), "memory.types[" + std::to_string(i) + "]", error))

@@ -22,18 +22,18 @@ struct idu_state
     int committed = 0;
 };
 
-idu_state& state()
+idu_state& idu_standin()
 {
     static idu_state s;
     return s;
 }
 
-void reset()
+void reset_idu()
 {
-    state() = idu_state();
+    idu_standin() = idu_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar idu_registrar(&reset_idu);
 
 IDU_PARTITION_MANAGER& the_manager()
 {
@@ -43,25 +43,25 @@ IDU_PARTITION_MANAGER& the_manager()
 
 bool fails(const char* operation)
 {
-    return state().failing.count(operation) != 0;
+    return idu_standin().failing.count(operation) != 0;
 }
 
 // Ends the open modification: applies or drops what each partition has pending.
 void close_modification(bool apply)
 {
-    for (const auto& partition : state().partitions)
+    for (const auto& partition : idu_standin().partitions)
     {
         if (apply && partition->m_pending_netlist_type != -1)
             partition->m_netlist_type = partition->m_pending_netlist_type;
         partition->m_pending_netlist_type = -1;
     }
-    state().modifying = false;
+    idu_standin().modifying = false;
 }
 } // namespace
 
 int IDU_PROJECT_INFO::get_effective_incremental_compilation_mode()
 {
-    return state().mode;
+    return idu_standin().mode;
 }
 
 IDU_PARTITION::IDU_PARTITION(IDU_PARTITION_MANAGER* manager, int id, std::string path, int partition_type,
@@ -82,104 +82,104 @@ bool IDU_PARTITION::set_netlist_type(int netlist_type)
 
 IDU_PARTITION_MANAGER* IDU_PARTITION_MANAGER::get_instance()
 {
-    return state().manager_present ? &the_manager() : nullptr;
+    return idu_standin().manager_present ? &the_manager() : nullptr;
 }
 
 IDU_PROJECT_INFO* IDU_PARTITION_MANAGER::get_project_info()
 {
     static IDU_PROJECT_INFO info;
-    return state().info_present ? &info : nullptr;
+    return idu_standin().info_present ? &info : nullptr;
 }
 
 IDU_PARTITION* IDU_PARTITION_MANAGER::get_partition_by_short_hpath(const char* path)
 {
-    const auto it = path != nullptr ? state().by_path.find(path) : state().by_path.end();
-    return it != state().by_path.end() ? it->second : nullptr;
+    const auto it = path != nullptr ? idu_standin().by_path.find(path) : idu_standin().by_path.end();
+    return it != idu_standin().by_path.end() ? it->second : nullptr;
 }
 
 IDU_PARTITION_MANAGER::PARTITION_MAP_ITER IDU_PARTITION_MANAGER::get_partition_map_begin_iter() const
 {
-    return state().by_path.begin();
+    return idu_standin().by_path.begin();
 }
 
 IDU_PARTITION_MANAGER::PARTITION_MAP_ITER IDU_PARTITION_MANAGER::get_partition_map_end_iter() const
 {
-    return state().by_path.end();
+    return idu_standin().by_path.end();
 }
 
 bool IDU_PARTITION_MANAGER::begin_modify()
 {
     standin::record_call("idu:begin_modify()");
-    if (state().modifying || fails("begin_modify"))
+    if (idu_standin().modifying || fails("begin_modify"))
         return false;
-    state().modifying = true;
+    idu_standin().modifying = true;
     return true;
 }
 
 bool IDU_PARTITION_MANAGER::end_modify(bool discard)
 {
     standin::record_call(discard ? "idu:end_modify(true)" : "idu:end_modify(false)");
-    if (!state().modifying)
+    if (!idu_standin().modifying)
         return false;
     const bool commit = !discard && !fails("end_modify");
     close_modification(commit);
-    state().committed += commit ? 1 : 0;
+    idu_standin().committed += commit ? 1 : 0;
     return discard || commit;
 }
 
 bool IDU_PARTITION_MANAGER::is_modifying() const
 {
-    return state().modifying;
+    return idu_standin().modifying;
 }
 
 namespace standin::idu
 {
 void set_manager_present(bool present)
 {
-    state().manager_present = present;
+    idu_standin().manager_present = present;
 }
 
 void set_project_info_present(bool present)
 {
-    state().info_present = present;
+    idu_standin().info_present = present;
 }
 
 void set_incremental_compilation_mode(int mode)
 {
-    state().mode = mode;
+    idu_standin().mode = mode;
 }
 
 IDU_PARTITION* add_partition(int id, const std::string& path, int partition_type, int netlist_type)
 {
     auto partition = std::make_unique<IDU_PARTITION>(&the_manager(), id, path, partition_type, netlist_type);
     IDU_PARTITION* added = partition.get();
-    state().partitions.push_back(std::move(partition));
-    state().by_path[path] = added;
+    idu_standin().partitions.push_back(std::move(partition));
+    idu_standin().by_path[path] = added;
     return added;
 }
 
 void add_null_partition_entry(const std::string& path)
 {
-    state().by_path[path] = nullptr;
+    idu_standin().by_path[path] = nullptr;
 }
 
 void clear_partitions()
 {
     close_modification(false);
-    state().by_path.clear();
-    state().partitions.clear();
+    idu_standin().by_path.clear();
+    idu_standin().partitions.clear();
 }
 
 void fail_operation(const std::string& operation, bool fail)
 {
     if (fail)
-        state().failing.insert(operation);
+        idu_standin().failing.insert(operation);
     else
-        state().failing.erase(operation);
+        idu_standin().failing.erase(operation);
 }
 
 int committed_modifications()
 {
-    return state().committed;
+    return idu_standin().committed;
 }
 } // namespace standin::idu

@@ -13,7 +13,9 @@ class IDU_PARTITION_MANAGER;
 class IDU_PROJECT_INFO
 {
 public:
-    // 2 when incremental compilation is on.
+    enum { INCREMENTAL_COMPILATION_ON = 2 };
+
+    // INCREMENTAL_COMPILATION_ON when incremental compilation is on.
     int get_effective_incremental_compilation_mode();
 };
 

@@ -30,18 +30,18 @@ struct kpt_state
     std::string last_error;
 };
 
-kpt_state& state()
+kpt_state& kpt_standin()
 {
     static kpt_state s;
     return s;
 }
 
-void reset()
+void reset_kpt()
 {
-    state() = kpt_state();
+    kpt_standin() = kpt_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar kpt_registrar(&reset_kpt);
 
 // Reads one keypoint file; false with the reason in `error`.
 class kpt_reader
@@ -271,7 +271,7 @@ KPT_KEYPOINTS_MANAGER* KPT_KEYPOINTS_MANAGER::get_instance()
 KPT_KEYPOINTS_DB* KPT_KEYPOINTS_MANAGER::load_keypoints_db(const std::string& path, const std::string& name)
 {
     standin::record_call("kpt:load_keypoints_db(\"" + path + "\",\"" + name + "\")");
-    kpt_state& s = state();
+    kpt_state& s = kpt_standin();
     if (!name.empty() && s.named.count(name) != 0)
     {
         s.last_error = "a database named \"" + name + "\" is loaded already";
@@ -295,7 +295,7 @@ KPT_KEYPOINTS_DB* KPT_KEYPOINTS_MANAGER::load_keypoints_db(const std::string& pa
 bool KPT_KEYPOINTS_MANAGER::destroy_keypoints_db(const std::string& name)
 {
     standin::record_call("kpt:destroy_keypoints_db(\"" + name + "\")");
-    kpt_state& s = state();
+    kpt_state& s = kpt_standin();
     if (name.empty() || s.named.erase(name) == 0)
         return false;
     for (auto it = s.order.begin(); it != s.order.end(); ++it)
@@ -313,16 +313,16 @@ namespace standin::kpt
 {
 int load_count()
 {
-    return state().loads;
+    return kpt_standin().loads;
 }
 
 std::vector<std::string> loaded_names()
 {
-    return state().order;
+    return kpt_standin().order;
 }
 
 std::string last_error()
 {
-    return state().last_error;
+    return kpt_standin().last_error;
 }
 } // namespace standin::kpt

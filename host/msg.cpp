@@ -33,13 +33,13 @@ struct msg_state
     std::vector<std::pair<unsigned int, int>> registered;
 };
 
-msg_state& state()
+msg_state& msg_standin()
 {
     static msg_state s;
     return s;
 }
 
-const standin::reset_registrar registrar(&standin::msg::reset);
+const standin::reset_registrar msg_registrar(&standin::msg::reset);
 
 // One placeholder of a message text: its number and whether it takes a string.
 struct placeholder
@@ -123,7 +123,7 @@ int show_box(MSG_BASE* message)
 
 bool use_real_box()
 {
-    return state().interactive && !tst_is_regtest_mode() && qobject_cast<QApplication*>(QCoreApplication::instance());
+    return msg_standin().interactive && !tst_is_regtest_mode() && qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 } // namespace
 
@@ -195,7 +195,7 @@ int MSG_BASE::show(void*)
 {
     if (is_null())
         return 0;
-    auto& s = state();
+    auto& s = msg_standin();
     s.shown.push_back(standin::msg::record_of(this));
     if (is_listed(kind()))
     {
@@ -248,9 +248,9 @@ void MSG_BASE::post()
 {
     if (is_null())
         return;
-    state().posted.push_back(standin::msg::record_of(this));
+    msg_standin().posted.push_back(standin::msg::record_of(this));
     // A copy: a listener may remove itself while it runs, and one may post.
-    const standin::msg::message_record record = state().posted.back();
+    const standin::msg::message_record record = msg_standin().posted.back();
     const std::map<int, MSG_POST_LISTENER> listeners = post_listeners();
     for (const auto& [handle, listener] : listeners)
         tell(listener, record, 0);
@@ -259,7 +259,7 @@ void MSG_BASE::post()
 int msg_add_post_listener(MSG_POST_LISTENER listener)
 {
     static int next_handle = 0;
-    for (const standin::msg::message_record& record : state().posted)
+    for (const standin::msg::message_record& record : msg_standin().posted)
         tell(listener, record, 0);
     post_listeners().emplace(++next_handle, std::move(listener));
     return next_handle;
@@ -278,7 +278,7 @@ MSG_INDEX* MSG_INDEX::get_default_index()
 
 bool MSG_INDEX::is_suppressed(unsigned int id) const
 {
-    return state().suppressed.count(id) != 0;
+    return msg_standin().suppressed.count(id) != 0;
 }
 
 MSG_ID_REGISTRAR::MSG_ID_REGISTRAR(const unsigned int* ids, const MSG_POST_TYPE* types, int count)
@@ -286,7 +286,7 @@ MSG_ID_REGISTRAR::MSG_ID_REGISTRAR(const unsigned int* ids, const MSG_POST_TYPE*
     for (int i = 0; ids && types && i < count; ++i)
     {
         m_ids.push_back(ids[i]);
-        state().registered.emplace_back(ids[i], static_cast<int>(types[i]));
+        msg_standin().registered.emplace_back(ids[i], static_cast<int>(types[i]));
     }
 }
 
@@ -294,7 +294,7 @@ MSG_ID_REGISTRAR::~MSG_ID_REGISTRAR() = default;
 
 void MSG_INTERNAL_ERROR::report(char const* expression, char const* module, char const* file, int line)
 {
-    state().internal_errors.push_back({expression ? expression : "", module ? module : "", file ? file : "", line});
+    msg_standin().internal_errors.push_back({expression ? expression : "", module ? module : "", file ? file : "", line});
     std::fprintf(stderr, "Internal error: %s (%s, %s:%d)\n", expression ? expression : "", module ? module : "",
                  file ? file : "", line);
 }
@@ -303,7 +303,7 @@ void msg_local_vdebug(char const* module, MSG_D_LEVEL level, char const* format,
 {
     char buffer[4096];
     std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
-    state().debug_log.push_back(std::string(module ? module : "") + "[" + std::to_string(level) + "]: " + buffer);
+    msg_standin().debug_log.push_back(std::string(module ? module : "") + "[" + std::to_string(level) + "]: " + buffer);
 }
 
 void msg_local_debug(char const* module, MSG_D_LEVEL level, char const* format, ...)
@@ -330,24 +330,24 @@ message_record record_of(MSG_BASE* message)
     return r;
 }
 
-const std::vector<message_record>& shown() { return state().shown; }
-const std::vector<message_record>& posted() { return state().posted; }
-void push_answer(int answer) { state().answers.push_back(answer); }
-int pending_answers() { return static_cast<int>(state().answers.size()); }
-void set_strict(bool strict) { state().strict = strict; }
-const std::vector<message_record>& unexpected_questions() { return state().unexpected; }
-void set_interactive(bool interactive) { state().interactive = interactive; }
-bool is_interactive() { return state().interactive; }
-void suppress(unsigned int id) { state().suppressed.insert(id); }
-void unsuppress(unsigned int id) { state().suppressed.erase(id); }
-const std::vector<internal_error>& internal_errors() { return state().internal_errors; }
-void clear_internal_errors() { state().internal_errors.clear(); }
-const std::vector<std::string>& debug_log() { return state().debug_log; }
-const std::vector<std::pair<unsigned int, int>>& registered_ids() { return state().registered; }
+const std::vector<message_record>& shown() { return msg_standin().shown; }
+const std::vector<message_record>& posted() { return msg_standin().posted; }
+void push_answer(int answer) { msg_standin().answers.push_back(answer); }
+int pending_answers() { return static_cast<int>(msg_standin().answers.size()); }
+void set_strict(bool strict) { msg_standin().strict = strict; }
+const std::vector<message_record>& unexpected_questions() { return msg_standin().unexpected; }
+void set_interactive(bool interactive) { msg_standin().interactive = interactive; }
+bool is_interactive() { return msg_standin().interactive; }
+void suppress(unsigned int id) { msg_standin().suppressed.insert(id); }
+void unsuppress(unsigned int id) { msg_standin().suppressed.erase(id); }
+const std::vector<internal_error>& internal_errors() { return msg_standin().internal_errors; }
+void clear_internal_errors() { msg_standin().internal_errors.clear(); }
+const std::vector<std::string>& debug_log() { return msg_standin().debug_log; }
+const std::vector<std::pair<unsigned int, int>>& registered_ids() { return msg_standin().registered; }
 
 void reset()
 {
-    auto& s = state();
+    auto& s = msg_standin();
     s.shown.clear();
     s.posted.clear();
     s.unexpected.clear();

@@ -19,26 +19,26 @@ struct ntfq_state
     std::vector<standin::ntfq::delivery> deliveries;
 };
 
-ntfq_state& state()
+ntfq_state& ntfq_standin()
 {
     static ntfq_state s;
     return s;
 }
 
 // Ids stay stable across resets: libraries keep the ids they asked for at load.
-void reset()
+void reset_ntfq()
 {
-    state().deliveries.clear();
+    ntfq_standin().deliveries.clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar ntfq_registrar(&reset_ntfq);
 
 const NTFQ_NOTIFY_MAP base_map = {nullptr, nullptr, 0};
 } // namespace
 
 unsigned int ntfq_get_message(const char* name)
 {
-    auto& s = state();
+    auto& s = ntfq_standin();
     const std::lock_guard<std::mutex> guard(s.lock);
     const auto it = s.ids.find(name ? name : "");
     if (it != s.ids.end())
@@ -50,12 +50,12 @@ unsigned int ntfq_get_message(const char* name)
 
 NTFQ_NOTIFY_TARGET::NTFQ_NOTIFY_TARGET()
 {
-    state().targets.push_back(this);
+    ntfq_standin().targets.push_back(this);
 }
 
 NTFQ_NOTIFY_TARGET::~NTFQ_NOTIFY_TARGET()
 {
-    auto& targets = state().targets;
+    auto& targets = ntfq_standin().targets;
     targets.erase(std::remove(targets.begin(), targets.end(), this), targets.end());
 }
 
@@ -87,17 +87,17 @@ const NTFQ_NOTIFY_MAP* NTFQ_NOTIFY_TARGET::get_base_notify_map()
 int ntfq_post(unsigned int id, unsigned long data, bool flag)
 {
     // A handler may create or destroy targets: walk a copy and skip the ones that died.
-    const std::vector<NTFQ_NOTIFY_TARGET*> snapshot = state().targets;
+    const std::vector<NTFQ_NOTIFY_TARGET*> snapshot = ntfq_standin().targets;
     int handled = 0;
     for (NTFQ_NOTIFY_TARGET* target : snapshot)
     {
-        const auto& live = state().targets;
+        const auto& live = ntfq_standin().targets;
         if (std::find(live.begin(), live.end(), target) == live.end())
             continue;
         if (target->on_ntfq_notify(id, data, flag))
             ++handled;
     }
-    state().deliveries.push_back({id, data, handled});
+    ntfq_standin().deliveries.push_back({id, data, handled});
     return handled;
 }
 
@@ -110,11 +110,11 @@ int post(const std::string& name, unsigned long data, bool flag)
 
 const std::vector<delivery>& deliveries()
 {
-    return state().deliveries;
+    return ntfq_standin().deliveries;
 }
 
 int live_target_count()
 {
-    return static_cast<int>(state().targets.size());
+    return static_cast<int>(ntfq_standin().targets.size());
 }
 } // namespace standin::ntfq

@@ -19,20 +19,20 @@ struct prdq_state
     std::map<int, QFont> fonts;
 };
 
-prdq_state& state()
+prdq_state& prdq_standin()
 {
     static prdq_state s;
     return s;
 }
 
 // Pages belong to frames and die with them, so only the user's values are forgotten.
-void reset()
+void reset_prdq()
 {
-    state().colors.clear();
-    state().fonts.clear();
+    prdq_standin().colors.clear();
+    prdq_standin().fonts.clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar prdq_registrar(&reset_prdq);
 
 void announce(int id)
 {
@@ -63,30 +63,30 @@ void describe(const AFCQ_PAGE_INFO* page, std::string* out)
 PRDQ_COLOR_INFO::PRDQ_COLOR_INFO(int id, QList<PRDQ_COLOR>* colors) : m_colors(colors)
 {
     m_id = id;
-    state().color_pages.insert(this);
+    prdq_standin().color_pages.insert(this);
 }
 
 PRDQ_COLOR_INFO::~PRDQ_COLOR_INFO()
 {
-    state().color_pages.erase(this);
+    prdq_standin().color_pages.erase(this);
 }
 
 PRDQ_FONT_INFO::PRDQ_FONT_INFO(int id, QList<PRDQ_FONT>* fonts) : m_fonts(fonts)
 {
     m_id = id;
-    state().font_pages.insert(this);
+    prdq_standin().font_pages.insert(this);
 }
 
 PRDQ_FONT_INFO::~PRDQ_FONT_INFO()
 {
-    state().font_pages.erase(this);
+    prdq_standin().font_pages.erase(this);
 }
 
 void prdq_set_color(int id, const QColor& color)
 {
     standin::record_call("prdq:prdq_set_color(" + std::to_string(id) + "," + color.name().toStdString() +
                          ")");
-    auto& colors = state().colors;
+    auto& colors = prdq_standin().colors;
     const auto it = colors.find(id);
     if (it != colors.end() && it->second == color)
         return;
@@ -98,7 +98,7 @@ void prdq_set_font(int id, const QFont& font)
 {
     standin::record_call("prdq:prdq_set_font(" + std::to_string(id) + "," + font.toString().toStdString() +
                          ")");
-    auto& fonts = state().fonts;
+    auto& fonts = prdq_standin().fonts;
     const auto it = fonts.find(id);
     if (it != fonts.end() && it->second == font)
         return;
@@ -108,8 +108,8 @@ void prdq_set_font(int id, const QFont& font)
 
 bool prdq_get_color(int id, QColor* color)
 {
-    const auto it = state().colors.find(id);
-    if (it == state().colors.end())
+    const auto it = prdq_standin().colors.find(id);
+    if (it == prdq_standin().colors.end())
         return false;
     if (color)
         *color = it->second;
@@ -118,8 +118,8 @@ bool prdq_get_color(int id, QColor* color)
 
 bool prdq_get_font(int id, QFont* font)
 {
-    const auto it = state().fonts.find(id);
-    if (it == state().fonts.end())
+    const auto it = prdq_standin().fonts.find(id);
+    if (it == prdq_standin().fonts.end())
         return false;
     if (font)
         *font = it->second;
@@ -146,14 +146,14 @@ namespace standin::prdq
 {
 PRDQ_COLOR_INFO* as_color_page(const AFCQ_PAGE_INFO* page)
 {
-    if (state().color_pages.count(page) == 0)
+    if (prdq_standin().color_pages.count(page) == 0)
         return nullptr;
     return static_cast<PRDQ_COLOR_INFO*>(const_cast<AFCQ_PAGE_INFO*>(page));
 }
 
 PRDQ_FONT_INFO* as_font_page(const AFCQ_PAGE_INFO* page)
 {
-    if (state().font_pages.count(page) == 0)
+    if (prdq_standin().font_pages.count(page) == 0)
         return nullptr;
     return static_cast<PRDQ_FONT_INFO*>(const_cast<AFCQ_PAGE_INFO*>(page));
 }

@@ -17,7 +17,7 @@ void reset_state()
     supported() = false;
 }
 
-const standin::reset_registrar registrar(&reset_state);
+const standin::reset_registrar qtk_registrar(&reset_state);
 } // namespace
 
 bool QTK_RLY_STATE_MANAGER::is_family_supported_by_relayne(bool flag)

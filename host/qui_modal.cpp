@@ -107,14 +107,6 @@ void press(QDialog* dialog, int result)
     dialog->done(result);
 }
 
-// Nobody can answer a modal dialog on a display that is not shown: left alone, its exec()
-// would never return.
-bool headless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 void answer(const QPointer<QDialog>& dialog)
 {
     if (!dialog || !dialog->isVisible())
@@ -161,7 +153,7 @@ private:
             QMetaObject::invokeMethod(
                 this, [guard, command] { respond(guard, command); }, Qt::QueuedConnection);
         }
-        else if (!s.dialog_answers.empty() || headless())
+        else if (!s.dialog_answers.empty() || standin::headless())
         {
             QMetaObject::invokeMethod(
                 this, [guard] { answer(guard); }, Qt::QueuedConnection);

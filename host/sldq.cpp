@@ -35,18 +35,18 @@ struct pane_state
     standin::sldq::missing_part missing = standin::sldq::missing_part::none;
 };
 
-pane_state& state()
+pane_state& sldq_standin()
 {
     static pane_state s;
     return s;
 }
 
-void reset()
+void reset_sldq()
 {
-    state() = pane_state();
+    sldq_standin() = pane_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar sldq_registrar(&reset_sldq);
 
 // What a scan of one cable finds.
 struct chain_scan
@@ -92,7 +92,7 @@ bool program_device(const QString& hardware, const QString& device, const QStrin
     std::vector<chi_detail::sof_instance> instances;
     if (!chi_detail::read_sof(file.toLocal8Bit().toStdString(), &instances, reason))
         return false;
-    if (state().fail_programming)
+    if (sldq_standin().fail_programming)
     {
         *reason = "the device did not accept the programming file";
         return false;
@@ -130,7 +130,7 @@ SLDQ_JTAG_WIDGET::~SLDQ_JTAG_WIDGET() = default;
 // Title and status, a rule, the settings grid, and a stretch that takes the rest.
 void SLDQ_JTAG_WIDGET::build_layout()
 {
-    const standin::sldq::missing_part missing = state().missing;
+    const standin::sldq::missing_part missing = sldq_standin().missing;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -370,7 +370,7 @@ void SLDQ_JTAG_WIDGET::on_program()
     standin::record_call("sldq:program(\"" + file.toLocal8Bit().toStdString() + "\"," + (ok ? "1" : "0") + ")");
     if (!ok)
         post_error(reason);
-    QTimer::singleShot(state().program_delay_ms, this, [this, ok]() { finish_programming(ok); });
+    QTimer::singleShot(sldq_standin().program_delay_ms, this, [this, ok]() { finish_programming(ok); });
 }
 
 void SLDQ_JTAG_WIDGET::finish_programming(bool ok)
@@ -465,7 +465,7 @@ void SLDQ_JTAG_WIDGET::on_view_updated(unsigned int)
 
 void SLDQ_JTAG_WIDGET::report(unsigned int flags)
 {
-    state().view_updates.push_back(flags);
+    sldq_standin().view_updates.push_back(flags);
     char text[32];
     std::snprintf(text, sizeof text, "0x%x", flags);
     standin::record_call(std::string("sldq:on_view_updated(") + text + ")");
@@ -518,26 +518,26 @@ namespace standin::sldq
 {
 std::vector<unsigned int> view_updates()
 {
-    return state().view_updates;
+    return sldq_standin().view_updates;
 }
 
 void clear_view_updates()
 {
-    state().view_updates.clear();
+    sldq_standin().view_updates.clear();
 }
 
 void fail_programming(bool fail)
 {
-    state().fail_programming = fail;
+    sldq_standin().fail_programming = fail;
 }
 
 void set_program_delay_ms(int ms)
 {
-    state().program_delay_ms = ms < 0 ? 0 : ms;
+    sldq_standin().program_delay_ms = ms < 0 ? 0 : ms;
 }
 
 void build_without(missing_part part)
 {
-    state().missing = part;
+    sldq_standin().missing = part;
 }
 } // namespace standin::sldq

@@ -31,55 +31,55 @@ struct thr_state
     std::string error;
 };
 
-thr_state& state()
+thr_state& thr_standin()
 {
     static thr_state s;
     return s;
 }
 
-void reset()
+void reset_thr()
 {
-    for (THR_DRL_LIBRARY* library : state().loaded)
+    for (THR_DRL_LIBRARY* library : thr_standin().loaded)
         delete library;
-    state() = thr_state();
+    thr_standin() = thr_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar thr_registrar(&reset_thr);
 } // namespace
 
 THR_DRL_HANDLE thr_drl_load(const char* library)
 {
     const std::string name = library != nullptr ? library : "";
     standin::record_call("thr:thr_drl_load(" + name + ")");
-    const auto failure = state().load_failures.find(name);
-    if (failure != state().load_failures.end())
+    const auto failure = thr_standin().load_failures.find(name);
+    if (failure != thr_standin().load_failures.end())
     {
-        state().error = failure->second;
+        thr_standin().error = failure->second;
         return nullptr;
     }
     if (registry().count(name) == 0)
     {
-        state().error = "cannot load library \"" + name + "\": no such library";
+        thr_standin().error = "cannot load library \"" + name + "\": no such library";
         return nullptr;
     }
     auto* handle = new THR_DRL_LIBRARY{name};
-    state().loaded.insert(handle);
+    thr_standin().loaded.insert(handle);
     return handle;
 }
 
 void* thr_drl_find_function(THR_DRL_HANDLE handle, const char* symbol)
 {
     const std::string name = symbol != nullptr ? symbol : "";
-    if (handle == nullptr || state().loaded.count(handle) == 0)
+    if (handle == nullptr || thr_standin().loaded.count(handle) == 0)
     {
-        state().error = "no library is loaded under this handle";
+        thr_standin().error = "no library is loaded under this handle";
         return nullptr;
     }
     const auto& functions = registry()[handle->name];
     const auto it = functions.find(name);
-    if (it == functions.end() || state().symbol_failures.count(name) != 0)
+    if (it == functions.end() || thr_standin().symbol_failures.count(name) != 0)
     {
-        state().error = "library \"" + handle->name + "\" has no function \"" + name + "\"";
+        thr_standin().error = "library \"" + handle->name + "\" has no function \"" + name + "\"";
         return nullptr;
     }
     return it->second;
@@ -87,13 +87,13 @@ void* thr_drl_find_function(THR_DRL_HANDLE handle, const char* symbol)
 
 void thr_drl_unload(THR_DRL_HANDLE handle)
 {
-    if (state().loaded.erase(handle) != 0)
+    if (thr_standin().loaded.erase(handle) != 0)
         delete handle;
 }
 
 const char* thr_drl_get_error()
 {
-    return state().error.c_str();
+    return thr_standin().error.c_str();
 }
 
 namespace standin::thr
@@ -106,21 +106,21 @@ void register_function(const std::string& library, const std::string& symbol, vo
 void fail_load(const std::string& library, const std::string& error)
 {
     if (error.empty())
-        state().load_failures.erase(library);
+        thr_standin().load_failures.erase(library);
     else
-        state().load_failures[library] = error;
+        thr_standin().load_failures[library] = error;
 }
 
 void fail_symbol(const std::string& symbol, bool fail)
 {
     if (fail)
-        state().symbol_failures.insert(symbol);
+        thr_standin().symbol_failures.insert(symbol);
     else
-        state().symbol_failures.erase(symbol);
+        thr_standin().symbol_failures.erase(symbol);
 }
 
 int loaded_count()
 {
-    return int(state().loaded.size());
+    return int(thr_standin().loaded.size());
 }
 } // namespace standin::thr

@@ -14,12 +14,12 @@ std::vector<std::string>& requests()
     return r;
 }
 
-void reset()
+void reset_thr_help()
 {
     requests().clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar thr_help_registrar(&reset_thr_help);
 
 // The entry's prototype in the help library.
 void hlpq_dyn_show_msg_help_impl(const char* help_key)
@@ -27,14 +27,14 @@ void hlpq_dyn_show_msg_help_impl(const char* help_key)
     requests().push_back(help_key != nullptr ? help_key : "");
 }
 
-struct loader_registrar
+struct hlpq_loader_registrar
 {
-    loader_registrar()
+    hlpq_loader_registrar()
     {
         standin::thr::register_function("sys_hlpq", "hlpq_dyn_show_msg_help_impl",
                                         reinterpret_cast<void*>(&hlpq_dyn_show_msg_help_impl));
     }
-} const loader;
+} const hlpq_loader;
 } // namespace
 
 namespace standin::thr

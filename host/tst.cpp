@@ -12,7 +12,7 @@ bool& regtest_mode()
     return on;
 }
 
-const standin::reset_registrar registrar([] { regtest_mode() = false; });
+const standin::reset_registrar tst_registrar([] { regtest_mode() = false; });
 } // namespace
 
 bool tst_is_regtest_mode()

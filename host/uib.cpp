@@ -19,12 +19,12 @@ std::vector<standin::uib::find_call>& find_log()
     return log;
 }
 
-void reset()
+void reset_uib()
 {
     find_log().clear();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar uib_registrar(&reset_uib);
 
 struct match
 {

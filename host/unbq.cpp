@@ -38,7 +38,7 @@ struct unbq_state
     std::deque<AFCQ_INSTANCE_NAME_LIST> single_results;
 };
 
-unbq_state& state()
+unbq_state& unbq_standin()
 {
     static unbq_state s;
     return s;
@@ -50,21 +50,21 @@ QList<QPointer<UNBQ_DIALOG>>& dialogs()
     return list;
 }
 
-void reset()
+void reset_unbq()
 {
-    state() = unbq_state();
+    unbq_standin() = unbq_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar unbq_registrar(&reset_unbq);
 
-struct loader_registrar
+struct unbq_loader_registrar
 {
-    loader_registrar()
+    unbq_loader_registrar()
     {
         standin::thr::register_function("prj_unbq.dll", "unbq_dyn_node_finder_dialog_instance_name_widget",
                                         reinterpret_cast<void*>(&unbq_dyn_node_finder_dialog_instance_name_widget));
     }
-} const loader;
+} const unbq_loader;
 
 AFCQ_INSTANCE_NAME entry_of(HDB_INSTANCE_NAME* name)
 {
@@ -137,7 +137,7 @@ UNBQ_DIALOG::UNBQ_DIALOG(QWidget* frame, int mode) : QDialog(frame), m_mode(mode
     setModal(mode == 0);
     setWindowTitle(QStringLiteral("Node Finder"));
     make_widgets();
-    ++state().created;
+    ++unbq_standin().created;
     dialogs().append(this);
     standin::record_call("unbq:UNBQ_DIALOG(" + std::to_string(mode) + ")");
 }
@@ -188,7 +188,7 @@ void UNBQ_DIALOG::set_filter(const char* filter)
 {
     m_filter = QString::fromUtf8(filter ? filter : "");
     setWindowTitle(QStringLiteral("Node Finder - %1").arg(m_filter));
-    state().filters.push_back(m_filter.toStdString());
+    unbq_standin().filters.push_back(m_filter.toStdString());
     standin::record_call("unbq:set_filter(" + m_filter.toStdString() + ")");
     list_nodes();
 }
@@ -304,11 +304,11 @@ bool unbq_dyn_node_finder_dialog_instance_name_widget(QWidget* frame, AFCQ_INSTA
     if (out == nullptr)
         return false;
     out->clear();
-    state().filters.push_back(filter != nullptr ? filter : "");
-    if (!state().single_results.empty())
+    unbq_standin().filters.push_back(filter != nullptr ? filter : "");
+    if (!unbq_standin().single_results.empty())
     {
-        *out = state().single_results.front();
-        state().single_results.pop_front();
+        *out = unbq_standin().single_results.front();
+        unbq_standin().single_results.pop_front();
         return !out->isEmpty();
     }
     UNBQ_DIALOG dialog(frame, 0);
@@ -322,7 +322,7 @@ namespace standin::unbq
 {
 int created_count()
 {
-    return state().created;
+    return unbq_standin().created;
 }
 
 UNBQ_DIALOG* live_dialog()
@@ -343,17 +343,17 @@ bool select(const AFCQ_INSTANCE_NAME_LIST& list)
 
 std::vector<std::string> filters()
 {
-    return state().filters;
+    return unbq_standin().filters;
 }
 
 void push_single_result(const AFCQ_INSTANCE_NAME_LIST& list)
 {
-    state().single_results.push_back(list);
+    unbq_standin().single_results.push_back(list);
 }
 
 int pending_single_results()
 {
-    return int(state().single_results.size());
+    return int(unbq_standin().single_results.size());
 }
 
 AFCQ_INSTANCE_NAME entry_for(int netlist, const std::string& name)

@@ -12,7 +12,7 @@ void reset_compiled_design()
     SDR_COMPILED_DESIGN::clear();
 }
 
-const standin::reset_registrar registrar(&reset_compiled_design);
+const standin::reset_registrar sdr_compiled_design_registrar(&reset_compiled_design);
 } // namespace
 
 std::map<std::string, SDR_COMPILED_DESIGN::INSTANCE>& SDR_COMPILED_DESIGN::instances()

@@ -169,6 +169,12 @@ struct SDR_NODE_ROW
     int parent_row = -1;
 };
 
+// Whether the row's node is captured into the data (and not only triggered on).
+inline bool sdr_takes_data(const SDR_NODE_ROW& row)
+{
+    return row.capture_type == SDR_WTYPE_DATA_ONLY || row.capture_type == SDR_WTYPE_DATA_AND_TRIGGER;
+}
+
 // Rows in shared chunks: an undo snapshot shares every row, an edit copies only the chunk it
 // touches.
 using SDR_NODE_LIST = SDR_CHUNKED_LIST<SDR_NODE_ROW>;

@@ -14,7 +14,7 @@ bool is_name_char(char c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
 }
 
-bool is_space(char c)
+bool is_flow_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
@@ -121,7 +121,7 @@ private:
     {
         while (!at_end())
         {
-            if (is_space(m_text[m_pos]))
+            if (is_flow_space(m_text[m_pos]))
                 advance(1);
             else if (m_text.compare(m_pos, 2, "//") == 0)
             {
@@ -223,9 +223,9 @@ private:
             return false;
         size_t first = after_keyword;
         size_t last = *colon;
-        while (first < last && is_space(m_text[first]))
+        while (first < last && is_flow_space(m_text[first]))
             ++first;
-        while (last > first && is_space(m_text[last - 1]))
+        while (last > first && is_flow_space(m_text[last - 1]))
             --last;
         *name = m_text.substr(first, last - first);
         return !name->empty();

@@ -12,11 +12,6 @@
 
 namespace
 {
-bool takes_data(const SDR_NODE_ROW& row)
-{
-    return row.capture_type == SDR_WTYPE_DATA_ONLY || row.capture_type == SDR_WTYPE_DATA_AND_TRIGGER;
-}
-
 // Leaves are the trigger rows seen from the data side: their node fields follow. Group rows
 // follow where their link mask says so.
 void refresh_from(SDR_NODE_ROW* row, const SDR_NODE_ROW& source)
@@ -116,7 +111,7 @@ public:
                          [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
         for (int i = 0; i < trigger.size(); ++i)
         {
-            if (SDR_TX_SIGNAL_NODES::is_group_row(trigger[i]) || !takes_data(trigger[i]))
+            if (SDR_TX_SIGNAL_NODES::is_group_row(trigger[i]) || !sdr_takes_data(trigger[i]))
                 continue;
             mark_with_parents(trigger, i, &m_wanted);
             if (copied.count(trigger[i].name) == 0)

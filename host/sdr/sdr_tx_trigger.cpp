@@ -14,11 +14,6 @@ bool takes_trigger(const SDR_NODE_ROW& row)
     return row.capture_type == SDR_WTYPE_TRIGGER_ONLY || row.capture_type == SDR_WTYPE_DATA_AND_TRIGGER;
 }
 
-bool takes_data(const SDR_NODE_ROW& row)
-{
-    return row.capture_type == SDR_WTYPE_DATA_ONLY || row.capture_type == SDR_WTYPE_DATA_AND_TRIGGER;
-}
-
 bool takes_storage(const SDR_NODE_ROW& row)
 {
     return row.storage_enabled;
@@ -150,7 +145,7 @@ bool SDR_TX_TRIGGER::add_node(const char* name, SDR_DATA_SIGNAL_TYPE type, SDR_D
     // A new top-level leaf simply ends the data list too: no sync, no recompute (a bus of
     // 4096 bits is added one node at a time).
     SDR_DATA_SIGNAL_SET* set = trigger()->m_signal_set;
-    if (set != nullptr && takes_data(row))
+    if (set != nullptr && sdr_takes_data(row))
     {
         row.link_row = rows_out->size() - 1;
         append_leaf(set->edit().data_list, row);
@@ -217,7 +212,7 @@ int SDR_TX_TRIGGER::get_trigger_nodes_used() const
 
 int SDR_TX_TRIGGER::get_data_nodes_used() const
 {
-    return count_leaves(takes_data);
+    return count_leaves(sdr_takes_data);
 }
 
 int SDR_TX_TRIGGER::get_sq_nodes_used() const

@@ -25,18 +25,18 @@ struct exporter_state
     standin::sli::request last;
 };
 
-exporter_state& state()
+exporter_state& sli_data_log_exporter_standin()
 {
     static exporter_state s;
     return s;
 }
 
-void reset()
+void reset_sli_data_log_exporter()
 {
-    state() = exporter_state();
+    sli_data_log_exporter_standin() = exporter_state();
 }
 
-const standin::reset_registrar registrar(&reset);
+const standin::reset_registrar sli_data_log_exporter_registrar(&reset_sli_data_log_exporter);
 
 bool is_table_or_dump(int format)
 {
@@ -149,7 +149,7 @@ std::string scope_of(const SDR_DATA_LOG* log)
 
 void remember(const SLI_VECTOR_DATABASE& database)
 {
-    standin::sli::request& last = state().last;
+    standin::sli::request& last = sli_data_log_exporter_standin().last;
     last = standin::sli::request();
     last.created = true;
     last.format = database.format;
@@ -193,14 +193,14 @@ bool SLI_DATA_LOG_EXPORTER::create_vector_database(const SDR_DATA_LOG* log, SLI_
 bool SLI_DATA_LOG_EXPORTER::export_file(const char* path)
 {
     standin::record_call("sli:export_file(" + std::string(path != nullptr ? path : "null") + ")");
-    const long long fail_after = state().fail_after;
-    state().fail_after = -1;
+    const long long fail_after = sli_data_log_exporter_standin().fail_after;
+    sli_data_log_exporter_standin().fail_after = -1;
     m_last_error.clear();
     if (path == nullptr || *path == '\0')
         return fail(std::string(), "no file name is given");
     if (m_database == nullptr)
         return fail(path, "there are no samples to export");
-    state().last.path = path;
+    sli_data_log_exporter_standin().last.path = path;
     if (const std::string problem = fio_write_target_problem(path); !problem.empty())
         return fail(path, problem);
     QSaveFile file(QFile::decodeName(path));
@@ -230,11 +230,11 @@ namespace standin::sli
 {
 void fail_next_export(long long after_bytes)
 {
-    state().fail_after = std::max(0LL, after_bytes);
+    sli_data_log_exporter_standin().fail_after = std::max(0LL, after_bytes);
 }
 
 request last_request()
 {
-    return state().last;
+    return sli_data_log_exporter_standin().last;
 }
 } // namespace standin::sli

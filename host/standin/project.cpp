@@ -43,7 +43,7 @@ struct project_state
     std::vector<std::string> order;
 };
 
-project_state& state()
+project_state& project_standin()
 {
     static project_state s;
     return s;
@@ -51,7 +51,7 @@ project_state& state()
 
 void forget()
 {
-    state() = project_state();
+    project_standin() = project_state();
 }
 
 const reset_registrar registrar(&forget);
@@ -83,8 +83,8 @@ bool read_project(const QJsonObject& p, const std::string& dir, std::string* err
         gen::set_db_dir_path(QDir(QString::fromStdString(project_dir)).filePath("db").toStdString() + "/");
     qtk::set_relayne_supported(p.value("relayne_supported").toBool(false));
     ice::set_partial_reconfig(p.value("partial_reconfig").toBool(false));
-    state().top = top;
-    state().dir = project_dir;
+    project_standin().top = top;
+    project_standin().dir = project_dir;
     return true;
 }
 
@@ -202,10 +202,10 @@ bool read_stimuli(const QJsonArray& instances, std::string* error)
         HDB_INSTANCE_NAME* name =
             names ? names->get_instance_name(entry.value("path").toString().toStdString().c_str()) : nullptr;
         const std::string key = name != nullptr ? name->short_hpath() : std::string();
-        if (key.empty() || state().stimuli.count(key) != 0)
+        if (key.empty() || project_standin().stimuli.count(key) != 0)
             return fail(where, "a stimulus needs an instance of its own", error);
-        state().stimuli[key] = parsed;
-        state().order.push_back(key);
+        project_standin().stimuli[key] = parsed;
+        project_standin().order.push_back(key);
     }
     return true;
 }
@@ -243,7 +243,7 @@ bool read_netlists(const QJsonObject& netlists, std::string* error)
 {
     if (!fixture::check_keys(netlists, {"pre", "post"}, "netlists", error))
         return false;
-    const std::string top = state().top;
+    const std::string top = project_standin().top;
     long names_left = hdb::fixture_name_limit();
     if (netlists.contains("pre") && !hdb::load_netlist(HDB_NAMESPACE::PDB_PRE_SYNTHESIS,
                                                        netlists.value("pre").toObject(), top, 0, &names_left, error))
@@ -291,12 +291,12 @@ bool read_document(const QJsonObject& root, const std::string& dir, std::string*
            read_netlists(root.value("netlists").toObject(), error) &&
            read_design_units(root.value("design_units").toArray(), error) &&
            ice::load_memory(root.value("memory"), error) &&
-           chi_detail::load_fixture(root, state().dir, error);
+           chi_detail::load_fixture(root, project_standin().dir, error);
 }
 
 std::string short_path_of(const std::string& name)
 {
-    const std::string prefix = state().top + "|";
+    const std::string prefix = project_standin().top + "|";
     return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
 }
 
@@ -331,7 +331,7 @@ bool load_json(const QByteArray& text, const std::string& dir, std::string* erro
         unload();
         return false;
     }
-    state().loaded = true;
+    project_standin().loaded = true;
     return true;
 }
 
@@ -348,7 +348,7 @@ bool load(const std::string& path, std::string* error)
     const QFileInfo info(QString::fromStdString(path));
     if (!load_json(QByteArray::fromStdString(text), info.absolutePath().toStdString(), &detail))
         return fail(path, detail, error);
-    state().path = info.absoluteFilePath().toStdString();
+    project_standin().path = info.absoluteFilePath().toStdString();
     return true;
 }
 
@@ -365,7 +365,7 @@ bool load_for_document(const std::string& document_path, std::string* error)
 
 void unload()
 {
-    const bool was_loaded = state().loaded || !state().top.empty();
+    const bool was_loaded = project_standin().loaded || !project_standin().top.empty();
     forget();
     if (!was_loaded)
         return;
@@ -389,23 +389,23 @@ void unload()
 
 bool is_loaded()
 {
-    return state().loaded;
+    return project_standin().loaded;
 }
 
 std::string top_entity()
 {
-    return state().top;
+    return project_standin().top;
 }
 
 std::string fixture_path()
 {
-    return state().path;
+    return project_standin().path;
 }
 
 const stimulus* find_stimulus(const std::string& name)
 {
-    const auto it = state().stimuli.find(short_path_of(name));
-    return it == state().stimuli.end() ? nullptr : &it->second;
+    const auto it = project_standin().stimuli.find(short_path_of(name));
+    return it == project_standin().stimuli.end() ? nullptr : &it->second;
 }
 
 bool resolve_signal(const std::string& name, signal_drive* drive)
@@ -450,6 +450,6 @@ int signal_value(const std::string& name, int64_t sample)
 
 std::vector<std::string> stimulus_names()
 {
-    return state().order;
+    return project_standin().order;
 }
 } // namespace standin::project

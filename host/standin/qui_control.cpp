@@ -15,7 +15,7 @@ void reset_state()
     qui_detail::install_modal_filter();
 }
 
-const standin::reset_registrar registrar(&reset_state);
+const standin::reset_registrar qui_control_registrar(&reset_state);
 } // namespace
 
 namespace qui_detail

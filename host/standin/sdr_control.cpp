@@ -24,7 +24,7 @@ struct seam_state
     int flow_line = 0;
 };
 
-seam_state& state()
+seam_state& sdr_control_standin()
 {
     static seam_state s;
     return s;
@@ -32,69 +32,69 @@ seam_state& state()
 
 void reset_seams()
 {
-    state() = seam_state();
+    sdr_control_standin() = seam_state();
     SDR_DATA_MANAGER::get_data_repository_manager()->clear();
 }
 
-const standin::reset_registrar registrar(&reset_seams);
+const standin::reset_registrar sdr_control_registrar(&reset_seams);
 } // namespace
 
 const counters& get_counters()
 {
-    return state().count;
+    return sdr_control_standin().count;
 }
 
 void fail_next_save()
 {
-    state().fail_save = true;
+    sdr_control_standin().fail_save = true;
 }
 
 void fail_next_create_new_log()
 {
-    state().fail_create_log = true;
+    sdr_control_standin().fail_create_log = true;
 }
 
 void fail_rename_stripped(bool fail)
 {
-    state().fail_rename = fail;
+    sdr_control_standin().fail_rename = fail;
 }
 
 void refuse_write(const std::string& operation, bool refuse)
 {
     if (refuse)
-        state().refused.insert(operation);
+        sdr_control_standin().refused.insert(operation);
     else
-        state().refused.erase(operation);
+        sdr_control_standin().refused.erase(operation);
 }
 
 bool is_write_refused(const std::string& operation)
 {
-    return state().refused.count(operation) != 0;
+    return sdr_control_standin().refused.count(operation) != 0;
 }
 
 void set_flow_error(bool error, const std::string& message, int line)
 {
-    state().flow_scripted = true;
-    state().flow_error = error;
-    state().flow_message = message;
-    state().flow_line = line;
+    sdr_control_standin().flow_scripted = true;
+    sdr_control_standin().flow_error = error;
+    sdr_control_standin().flow_message = message;
+    sdr_control_standin().flow_line = line;
 }
 
 void clear_flow_error()
 {
-    state().flow_scripted = false;
+    sdr_control_standin().flow_scripted = false;
 }
 
 bool scripted_flow_error(bool* error, std::string* message, int* line)
 {
-    if (!state().flow_scripted)
+    if (!sdr_control_standin().flow_scripted)
         return false;
     if (error != nullptr)
-        *error = state().flow_error;
+        *error = sdr_control_standin().flow_error;
     if (message != nullptr)
-        *message = state().flow_message;
+        *message = sdr_control_standin().flow_message;
     if (line != nullptr)
-        *line = state().flow_line;
+        *line = sdr_control_standin().flow_line;
     return true;
 }
 
@@ -125,33 +125,33 @@ void reset()
 
 namespace detail
 {
-void count_bracket_opened() { ++state().count.brackets_opened; }
-void count_bracket_closed() { ++state().count.brackets_closed; }
-void count_unbalanced_end() { ++state().count.unbalanced_ends; }
-void count_unbalanced_at_close(int open) { state().count.unbalanced_at_close += open; }
-void count_undo() { ++state().count.undos; }
-void count_redo() { ++state().count.redos; }
-void count_save() { ++state().count.saves; }
-void count_open() { ++state().count.opens; }
-void count_tree_call(const std::string& operation) { ++state().count.tree_calls[operation]; }
+void count_bracket_opened() { ++sdr_control_standin().count.brackets_opened; }
+void count_bracket_closed() { ++sdr_control_standin().count.brackets_closed; }
+void count_unbalanced_end() { ++sdr_control_standin().count.unbalanced_ends; }
+void count_unbalanced_at_close(int open) { sdr_control_standin().count.unbalanced_at_close += open; }
+void count_undo() { ++sdr_control_standin().count.undos; }
+void count_redo() { ++sdr_control_standin().count.redos; }
+void count_save() { ++sdr_control_standin().count.saves; }
+void count_open() { ++sdr_control_standin().count.opens; }
+void count_tree_call(const std::string& operation) { ++sdr_control_standin().count.tree_calls[operation]; }
 
 bool take_save_failure()
 {
-    bool fail = state().fail_save;
-    state().fail_save = false;
+    bool fail = sdr_control_standin().fail_save;
+    sdr_control_standin().fail_save = false;
     return fail;
 }
 
 bool take_create_log_failure()
 {
-    bool fail = state().fail_create_log;
-    state().fail_create_log = false;
+    bool fail = sdr_control_standin().fail_create_log;
+    sdr_control_standin().fail_create_log = false;
     return fail;
 }
 
 bool rename_stripped_fails()
 {
-    return state().fail_rename;
+    return sdr_control_standin().fail_rename;
 }
 } // namespace detail
 } // namespace standin::sdr

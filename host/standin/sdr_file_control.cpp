@@ -34,7 +34,7 @@ std::map<int, long long>& lowered()
     return limits;
 }
 
-const standin::reset_registrar registrar([] {
+const standin::reset_registrar sdr_file_control_registrar([] {
     lowered().clear();
     armed() = standin::sdr_file::save_fault::none;
     crash_stage() = standin::sdr_file::save_stage::none;

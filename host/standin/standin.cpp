@@ -1,6 +1,8 @@
 // Reset hook registry and call recorder shared by all stand-ins.
 #include "host/standin/standin.h"
 
+#include <QGuiApplication>
+
 namespace standin
 {
 namespace
@@ -17,6 +19,12 @@ std::vector<std::string>& call_log()
     return log;
 }
 } // namespace
+
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 void register_reset(void (*reset)())
 {

@@ -10,6 +10,10 @@ namespace standin
 // Resets every stand-in to its fresh state (called before each test).
 void reset_all();
 
+// Whether the display is one nobody sees (offscreen, minimal): a modal dialog shown there would
+// wait forever for an answer.
+bool headless();
+
 // Registers a reset function; stand-in sources call it from a static registrar.
 void register_reset(void (*reset)());
 

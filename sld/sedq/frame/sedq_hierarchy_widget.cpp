@@ -19,7 +19,7 @@
 
 namespace
 {
-const QChar SEPARATOR = QLatin1Char('|');
+const QChar HIERARCHY_SEPARATOR = QLatin1Char('|');
 const char* const SETUP_PREFIX = "setup hierarchy ";
 const char* const DATA_PREFIX = "data hierarchy ";
 const char* const EMPTY_TEXT_KEY = "root";
@@ -115,7 +115,7 @@ void SEDQ_HIERARCHY_WIDGET::add_item(QString const& name, QStandardItem* parent)
     }
     QStandardItem* level = parent != nullptr ? parent : top_item();
     int start = 0;
-    for (int end = name.indexOf(SEPARATOR); end >= 0; end = name.indexOf(SEPARATOR, start))
+    for (int end = name.indexOf(HIERARCHY_SEPARATOR); end >= 0; end = name.indexOf(HIERARCHY_SEPARATOR, start))
     {
         const QStringRef head = name.midRef(start, end - start);
         QStandardItem* child = find_child(level, head);
@@ -137,7 +137,7 @@ bool SEDQ_HIERARCHY_WIDGET::is_hidden(QString const& name, QStandardItem* item)
     if (level == nullptr)
         return false;
     int start = 0;
-    for (int end = name.indexOf(SEPARATOR); end >= 0; end = name.indexOf(SEPARATOR, start))
+    for (int end = name.indexOf(HIERARCHY_SEPARATOR); end >= 0; end = name.indexOf(HIERARCHY_SEPARATOR, start))
     {
         level = find_child(level, name.midRef(start, end - start));
         if (level == nullptr)

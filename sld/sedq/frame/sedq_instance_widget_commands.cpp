@@ -19,7 +19,6 @@
 
 namespace
 {
-constexpr int ANSWER_YES = 6;
 const char* const HELP_LIBRARY = "sys_hlpq";
 const char* const HELP_ENTRY = "hlpq_dyn_show_msg_help_impl";
 
@@ -48,7 +47,7 @@ void SEDQ_INSTANCE_WIDGET::on_instance_delete()
         sedq_show_message(MSG_SEDQ::O::CANT_DELETE_INSTANCE());
         return;
     }
-    if (sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != ANSWER_YES)
+    if (sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != SEDQ_ANSWER_YES)
         return;
     for (int row = m_model.rowCount() - 1; row >= 0; --row)
         if (is_row_or_powerup_selected(row))

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr int ANSWER_YES = 6;
 
 // The model's tree operations act on the current instance. For the span of one command this
 // makes the pane's instance current when another one is, and makes that one current again
@@ -193,7 +192,7 @@ void SEDQ_LOG_WIDGET::on_data_log_delete()
     const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
     if (rows.isEmpty() || refuse_delete_while_acquiring(rows))
         return;
-    if (sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != ANSWER_YES)
+    if (sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != SEDQ_ANSWER_YES)
         return;
     const int instances = m_tx_manager->get_tx_session() != nullptr ? m_tx_manager->get_num_instances() : 0;
     {

@@ -7,3 +7,6 @@ enum SEDQ_LOCK_MODE
     SEDQ_LOCK_MODE_ALLOW_INCREMENTAL = 1, // "Allow incremental route changes only"
     SEDQ_LOCK_MODE_ALLOW_TRIGGER = 2      // "Allow trigger condition changes only"
 };
+
+// The session's global data entry that keeps the lock mode.
+constexpr const char* SEDQ_LOCK_MODE_KEY = "lock mode";

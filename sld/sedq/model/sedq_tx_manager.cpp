@@ -46,7 +46,6 @@ bool is_pane_toggle(AFCQ_ACTION_ENUM id)
 constexpr int SEDQ_REGISTRY_KEY = 32;
 
 constexpr const char* ACTIVE_INSTANCE_KEY = "active instance";
-constexpr const char* LOCK_MODE_KEY = "lock mode";
 } // namespace
 
 SEDQ_TX_MANAGER::SEDQ_TX_MANAGER(SEDQ_WINDOW_IF* window)
@@ -415,7 +414,7 @@ bool SEDQ_TX_MANAGER::save_active_tabs()
     if (is_empty())
         return true;
     const bool stored = m_tx_session->set_global_data(ACTIVE_INSTANCE_KEY, m_active_instance);
-    m_tx_session->set_global_data(LOCK_MODE_KEY, int(get_lock_mode(false)));
+    m_tx_session->set_global_data(SEDQ_LOCK_MODE_KEY, int(get_lock_mode(false)));
     return stored;
 }
 
@@ -431,7 +430,7 @@ bool SEDQ_TX_MANAGER::load_active_instance_tab()
     if (active < 0)
         active = count > 0 ? 0 : -1;
     m_active_instance = active;
-    const int lock_mode = m_tx_session->get_global_data(LOCK_MODE_KEY);
+    const int lock_mode = m_tx_session->get_global_data(SEDQ_LOCK_MODE_KEY);
     if (lock_mode != -1)
         set_lock_mode(lock_mode >= 0 && lock_mode <= 2 ? SEDQ_LOCK_MODE(lock_mode) : SEDQ_LOCK_MODE_ALLOW_ALL, false);
     return true;

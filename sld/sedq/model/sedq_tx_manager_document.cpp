@@ -21,10 +21,8 @@
 
 namespace
 {
-constexpr int ANSWER_YES = 6;
 constexpr int ANSWER_CANCEL = 2;
 constexpr int ANSWER_OK = 1;
-constexpr const char* LOCK_MODE_KEY = "lock mode";
 
 std::string name_of(const char* name)
 {
@@ -158,7 +156,7 @@ bool SEDQ_TX_MANAGER::open_document(const char* path, bool* renamed, std::string
     m_owns_session = true;
     // The window's mark is the opened file's, whatever the document before it held.
     sync_modified_mark();
-    if (update && sedq_show_message(MSG_SEDQ::YN::UPDATE_VERSION()) == ANSWER_YES)
+    if (update && sedq_show_message(MSG_SEDQ::YN::UPDATE_VERSION()) == SEDQ_ANSWER_YES)
         upgrade_old_version();
     build_preset_conditions();
     load_active_instance_tab();
@@ -307,7 +305,7 @@ void SEDQ_TX_MANAGER::apply_stored_lock_mode()
 {
     if (m_tx_session == nullptr)
         return;
-    const int stored = m_tx_session->get_global_data(LOCK_MODE_KEY);
+    const int stored = m_tx_session->get_global_data(SEDQ_LOCK_MODE_KEY);
     if (stored == -1)
         return;
     set_lock_mode(stored >= 0 && stored <= 2 ? SEDQ_LOCK_MODE(stored) : SEDQ_LOCK_MODE_ALLOW_ALL, false);
@@ -328,7 +326,7 @@ bool SEDQ_TX_MANAGER::open_document(SDR_TX_SESSION* session)
         SDR_TX_INSTANCE* instance = m_tx_session->get_instance_at(i, false);
         if (instance == nullptr || instance->is_current_version())
             continue;
-        if (sedq_show_message(MSG_SEDQ::YN::UPDATE_VERSION()) == ANSWER_YES)
+        if (sedq_show_message(MSG_SEDQ::YN::UPDATE_VERSION()) == SEDQ_ANSWER_YES)
         {
             for (int j = 0; j < count; ++j)
                 if (SDR_TX_INSTANCE* each = m_tx_session->get_instance_at(j, false))
@@ -582,7 +580,7 @@ bool SEDQ_TX_MANAGER::handle_project_assignments(const char* path, std::string* 
     const int answer = sedq_show_message(MSG_SEDQ::YNC::ENABLE_CURRENT_VANTREL_FILE_ON_SAVE(relative));
     if (answer == ANSWER_CANCEL)
         return false;
-    if (answer == ANSWER_YES)
+    if (answer == SEDQ_ANSWER_YES)
         *enable = relative;
     return true;
 }

@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int ANSWER_YES = 6;
 
 // The host takes an absent name as null.
 QByteArray host_name(const QString& name)
@@ -450,7 +449,7 @@ bool SEDQ_TX_MANAGER::set_active(const QString& signal_set, const QString& trigg
     if (m_tx_session == nullptr || m_tx_instance == nullptr ||
         !get_missing_log_entry_part(signal_set, trigger, log).isEmpty())
         return false;
-    if (m_tx_instance->is_modified() && sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != ANSWER_YES)
+    if (m_tx_instance->is_modified() && sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != SEDQ_ANSWER_YES)
         return false;
     const bool lowered = m_tx_trigger != nullptr && m_tx_trigger->is_power_up_selector();
     if (lowered)

@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr unsigned POST_FITTING_FLAG = 0x2000u;
 constexpr unsigned TRIGGER_OUT_FLAG = 0x8u;
 constexpr const char* PRE_SYNTHESIS_FILTER = "Vantrel: pre-synthesis";
 constexpr const char* POST_FITTING_FILTER = "Vantrel: post-fitting";
@@ -56,7 +55,7 @@ bool SEDQ_TX_MANAGER::insert_nodes(QList<AFCQ_INSTANCE_NAME> const& found)
 {
     if (found.isEmpty())
         return true;
-    m_using_pre_synthesis_filter = (found.front().get_flags() & POST_FITTING_FLAG) == 0;
+    m_using_pre_synthesis_filter = (found.front().get_flags() & HDB_INSTANCE_NAME_FLAG::POST_FITTING) == 0;
     const SEDQ_LOCK_MODE lock_mode = get_lock_mode(false);
     if (lock_mode == SEDQ_LOCK_MODE_ALLOW_TRIGGER)
     {
@@ -157,7 +156,7 @@ bool SEDQ_TX_MANAGER::get_unb_node(QString* name, NODE_TYPE node_type, SEDQ_IS_P
         show_message(MSG_SEDQ::O::NO_BUS_NODE_ALLOWED());
         return false;
     }
-    const bool post_fitting_entry = (entry.get_flags() & POST_FITTING_FLAG) != 0;
+    const bool post_fitting_entry = (entry.get_flags() & HDB_INSTANCE_NAME_FLAG::POST_FITTING) != 0;
     const SDR_DATA_WIRE_TAP_MODE tap_mode = post_fitting_entry ? SDR_TAP_POST_FITTING : SDR_TAP_PRE_SYNTHESIS;
     m_using_pre_synthesis_filter = !post_fitting_entry;
     get_short_name(name, entry.get_full_name());

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr unsigned POST_FITTING_FLAG = 0x2000u;
 constexpr int NETLIST_ASSIGNMENT = 350;
 constexpr const char* CLIENT = "sedq_tx_manager";
 
@@ -274,7 +273,7 @@ bool SEDQ_TX_MANAGER::insert_node(AFCQ_INSTANCE_NAME const& found)
         return false;
     }
     const SDR_DATA_WIRE_TAP_MODE tap_mode =
-        (found.get_flags() & POST_FITTING_FLAG) != 0 ? SDR_TAP_POST_FITTING : SDR_TAP_PRE_SYNTHESIS;
+        (found.get_flags() & HDB_INSTANCE_NAME_FLAG::POST_FITTING) != 0 ? SDR_TAP_POST_FITTING : SDR_TAP_PRE_SYNTHESIS;
     const int64_t n1 = span_of(found.get_first_dimension());
     const int64_t n2 = kind == 2 ? span_of(found.get_second_dimension()) : 0;
     const int64_t count = kind == 0 ? 1 : (n1 + 1) * (n2 + 1);

@@ -17,7 +17,6 @@ namespace
 {
 constexpr const char* CLIENT = "sedq_tx_manager";
 constexpr int YES = 6;
-constexpr int INCREMENTAL_COMPILATION_ON = 2;
 constexpr int TOP_PARTITION = 0;
 constexpr int USER_PARTITION = 1;
 
@@ -147,7 +146,7 @@ IDU_PARTITION* partition_above(HDB_INSTANCE_NAME* node)
         return nullptr;
     IDU_PROJECT_INFO* idu_info = idu_mgr->get_project_info();
     if (!SEDQ_VERIFY(idu_info) ||
-        idu_info->get_effective_incremental_compilation_mode() != INCREMENTAL_COMPILATION_ON)
+        idu_info->get_effective_incremental_compilation_mode() != IDU_PROJECT_INFO::INCREMENTAL_COMPILATION_ON)
         return nullptr;
     IDU_PARTITION* partition = nullptr;
     for (HDB_INSTANCE_NAME* ancestor = node->get_parent(); ancestor != nullptr && partition == nullptr;

@@ -15,19 +15,6 @@
 #include <optional>
 #include <vector>
 
-namespace
-{
-QString option_type_name(int type)
-{
-    return type == 1 ? QStringLiteral("number") : type == 2 ? QStringLiteral("file") : QStringLiteral("string");
-}
-
-int option_type_code(const QString& type)
-{
-    return type == QLatin1String("number") ? 1 : type == QLatin1String("file") ? 2 : 0;
-}
-} // namespace
-
 SEDQ_TX_MANAGER::SEDQ_PLUGIN_STRUCT* SEDQ_TX_MANAGER::get_plugin_struct(int node_index)
 {
     SDR_DATA_GROUP_DISPLAY_TYPE display_type = SDR_GTYPE_INVALID;
@@ -51,7 +38,7 @@ SEDQ_TX_MANAGER::SEDQ_PLUGIN_STRUCT* SEDQ_TX_MANAGER::get_plugin_struct(int node
         int type = 0;
         record->get_user_option(i, &name, &value, &type, &description);
         plugin->user_options.append({QString::fromLocal8Bit(name), QString::fromLocal8Bit(description),
-                                     option_type_name(type), QString::fromLocal8Bit(value)});
+                                     sedq_option_type_name(type), QString::fromLocal8Bit(value)});
     }
     for (int i = 0; i < record->get_internal_option_count(); ++i)
     {
@@ -118,7 +105,7 @@ bool SEDQ_TX_MANAGER::set_plugin_user_options(const QList<SEDQ_PLUGIN_STRUCT*>& 
         plugin->settings->clear_user_options();
         for (const auto& option : plugin->user_options)
             plugin->settings->add_user_option(option.name.toLocal8Bit().constData(),
-                                              option.value.toLocal8Bit().constData(), option_type_code(option.type),
+                                              option.value.toLocal8Bit().constData(), sedq_option_type_code(option.type),
                                               option.description.toLocal8Bit().constData());
     }
     update_modified_flag();

@@ -7,6 +7,7 @@
 #include "host/sdr/sdr_plugin_group.h"
 #include "host/sdr/sdr_tx_signal_set.h"
 #include "host/sdr/sdr_tx_trigger.h"
+#include "sedq/model/sedq_plugin_tables.h"
 #include "sedq/model/sedq_verify.h"
 #include "sedq/plugins/sedq_plugin_entry.h"
 
@@ -14,18 +15,6 @@
 
 namespace
 {
-// Option type codes of the group record.
-enum OPTION_TYPE_CODE
-{
-    OPTION_STRING = 0,
-    OPTION_NUMBER = 1,
-    OPTION_FILE = 2
-};
-
-int option_type_code(const QString& type)
-{
-    return type == QLatin1String("number") ? OPTION_NUMBER : type == QLatin1String("file") ? OPTION_FILE : OPTION_STRING;
-}
 
 // Name and value texts kept alive for one call, and the records pointing into them.
 class INTERNAL_OPTIONS
@@ -109,7 +98,7 @@ bool SEDQ_TX_MANAGER::open_plugin_mnemonic_table(int node, SEDQ_PLUGIN_STRUCT* p
     record->clear_user_options();
     for (const auto& option : plugin->user_options)
         record->add_user_option(option.name.toLocal8Bit().constData(), option.value.toLocal8Bit().constData(),
-                                option_type_code(option.type), option.description.toLocal8Bit().constData());
+                                sedq_option_type_code(option.type), option.description.toLocal8Bit().constData());
     record->clear_internal_options();
     for (const auto& option : plugin->internal_options)
         record->add_internal_option(option.first.toLocal8Bit().constData(), option.second.toLocal8Bit().constData());

@@ -19,7 +19,6 @@
 
 namespace
 {
-constexpr int INCREMENTAL_COMPILATION_ON = 2;
 constexpr int SEGMENTS_PER_THOUSAND = 1024;
 const QString EMPTY_DOCUMENT_DEPTH = QStringLiteral("128");
 
@@ -346,7 +345,7 @@ bool SEDQ_TX_MANAGER::is_incremental_compile()
     IDU_PROJECT_INFO* idu_info = partitions->get_project_info();
     if (!SEDQ_VERIFY(idu_info))
         return false;
-    return idu_info->get_effective_incremental_compilation_mode() == INCREMENTAL_COMPILATION_ON;
+    return idu_info->get_effective_incremental_compilation_mode() == IDU_PROJECT_INFO::INCREMENTAL_COMPILATION_ON;
 }
 
 bool SEDQ_TX_MANAGER::is_incremental_route_available(int instance)

@@ -18,7 +18,6 @@ namespace
 {
 const QLatin1String SEQUENTIAL_TEXT("Sequential");
 const QLatin1String STATE_BASED_TEXT("State-based");
-const int REFRESH_LAYOUT_HINT = sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_LAYOUT | SEDQ_UPDATE_NODE_VIEW);
 } // namespace
 
 SDR_TX_TRIGGER* sedq_document_trigger(SEDQ_TX_MANAGER* manager, int trigger)
@@ -150,7 +149,7 @@ void SEDQ_TX_MANAGER::set_trigger_level(QString const& level)
     const int count = convert_to_trigger_level_int(level);
     int current = 0;
     get_trigger_level(&current, SEDQ_CURRENT);
-    sedq_edit_trigger(this, count == current, SEDQ_TRIGGER_EDIT_MARK::WHEN_ACCEPTED, REFRESH_LAYOUT_HINT,
+    sedq_edit_trigger(this, count == current, SEDQ_TRIGGER_EDIT_MARK::WHEN_ACCEPTED, SEDQ_REFRESH_LAYOUT_HINT,
                       [count](SDR_TX_TRIGGER* trigger) { return trigger->set_num_levels(count); });
 }
 
@@ -186,7 +185,7 @@ void SEDQ_TX_MANAGER::set_trigger_flow_control(QString const& flow)
         return;
     const bool state_based = flow == STATE_BASED_TEXT;
     sedq_edit_trigger(this, state_based == m_tx_trigger->is_state_based(), SEDQ_TRIGGER_EDIT_MARK::ALWAYS,
-                      REFRESH_LAYOUT_HINT, [this, state_based](SDR_TX_TRIGGER* trigger) {
+                      SEDQ_REFRESH_LAYOUT_HINT, [this, state_based](SDR_TX_TRIGGER* trigger) {
                           const bool accepted = trigger->set_state_based(state_based);
                           if (state_based)
                               sedq_show_state_flow_page(this);

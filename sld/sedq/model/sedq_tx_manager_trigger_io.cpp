@@ -12,7 +12,6 @@
 
 namespace
 {
-const int REFRESH_LAYOUT_HINT = sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_LAYOUT | SEDQ_UPDATE_NODE_VIEW);
 const int REFRESH_NODES_HINT = sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_NODE_VIEW);
 const int REFRESH_CONFIGURATION_HINT = sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_CONFIGURATION);
 constexpr SEDQ_TRIGGER_EDIT_MARK ALWAYS = SEDQ_TRIGGER_EDIT_MARK::ALWAYS;
@@ -106,7 +105,7 @@ void SEDQ_TX_MANAGER::set_storage_qualifier_type(QString const& type)
     }
     if (!SEDQ_VERIFY(mode != SDR_SQTYPE_INVALID_TYPE))
         return;
-    sedq_edit_trigger(this, mode == m_tx_trigger->get_sq_type(), WHEN_ACCEPTED, REFRESH_LAYOUT_HINT,
+    sedq_edit_trigger(this, mode == m_tx_trigger->get_sq_type(), WHEN_ACCEPTED, SEDQ_REFRESH_LAYOUT_HINT,
                       [this, mode](SDR_TX_TRIGGER* trigger) {
                           const bool accepted = trigger->set_sq_type(mode);
                           if (accepted && mode == SDR_SQTYPE_STATE_BASED)

@@ -39,6 +39,9 @@ constexpr int sedq_hint(unsigned int bits)
     return static_cast<int>(bits);
 }
 
+// The hint of a trigger edit that changes which pages and rows the panes show.
+constexpr int SEDQ_REFRESH_LAYOUT_HINT = sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_LAYOUT | SEDQ_UPDATE_NODE_VIEW);
+
 // Status argument of SEDQ_TX_MANAGER::end_action.
 enum SEDQ_CHECK_COMPILATION_STATUS
 {

@@ -48,6 +48,9 @@ QString sedq_msg_to_text(MSG_BASE* msg);
 // other text. Never adds to the map.
 MSG_BASE* sedq_text_to_msg(QString const& text);
 
+// The answer of a question box's Yes.
+constexpr int SEDQ_ANSWER_YES = 6;
+
 // Shows a catalogue message, deletes it and returns the user's answer (0 for no message).
 int sedq_show_message(MSG_BASE* message);
 // The same, with `reason` (when not empty) shown below the message as its detail.

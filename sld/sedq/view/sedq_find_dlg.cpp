@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr int ANSWER_YES = 6;
 // The find-in set of the "Find in" boxes a mode shows, when all are checked.
 constexpr unsigned int VIEW_FIND_IN = 3;
 constexpr unsigned int OBJECT_FIND_IN = 31;
@@ -401,7 +400,7 @@ bool SEDQ_FIND_DLG::continue_from_other_end()
 {
     MSG_BASE* question = m_direction == UIB_FIND_ENGINE::UP ? MSG_SEDQ::YN::START_OF_DOCUMENT_REACHED()
                                                             : MSG_SEDQ::YN::END_OF_DOCUMENT_REACHED();
-    return sedq_show_message(question) == ANSWER_YES;
+    return sedq_show_message(question) == SEDQ_ANSWER_YES;
 }
 
 // Once per step: a search from the other end that finds nothing has looked everywhere, so
