@@ -110,7 +110,8 @@ void LIST_WRITER::collect_columns()
     }
 }
 
-// A bus reads the single rows of its subtree, first member first.
+// A bus reads the single rows of its subtree, first member first. Each row reads the log's
+// channel of its own wire, -1 (not connected) where the log holds none.
 LIST_COLUMN LIST_WRITER::make_column(int node, bool bus)
 {
     LIST_COLUMN column;
@@ -118,15 +119,17 @@ LIST_COLUMN LIST_WRITER::make_column(int node, bool bus)
     column.bus = bus;
     const SDR_TX_SIGNAL_SET* nodes = m_tx->get_signal_nodes(SEDQ_CURRENT);
     const int last = bus ? m_tx->get_last_child_index(node) : node;
+    std::vector<int> rows;
     for (int row = bus ? node + 1 : node; row <= last && nodes != nullptr; ++row)
     {
         if (bus && sedq_is_group_display(nodes->get_node_display_type(row)))
             continue;
-        column.wires.push_back(nodes->get_node_wire_index(row));
+        rows.push_back(row);
         column.inverted.push_back(nodes->is_node_inverted(row) ? 1 : 0);
-        column.connected = column.connected && m_tx->get_connection_status(row);
     }
-    column.connected = column.connected && !column.wires.empty();
+    column.wires = m_tx->get_wave_channels(rows, SEDQ_CURRENT);
+    column.connected = !column.wires.empty() &&
+                       std::none_of(column.wires.begin(), column.wires.end(), [](int wire) { return wire < 0; });
     return column;
 }
 
@@ -176,7 +179,7 @@ void LIST_WRITER::write_legend(std::ostream& out)
         pad(&line, 8 - m_tx->get_int_length(int(key)));
         line += " = ";
         line += name.toLocal8Bit().toStdString();
-        if (!column.bus && !m_tx->get_connection_status(column.node))
+        if (!column.bus && !column.connected)
             line += " [failed connection]";
         out << line << '\n';
     }
