@@ -328,28 +328,38 @@ TEST_F(instance_run_test, a_run_cancelled_at_the_recompile_question_keeps_no_req
     EXPECT_FALSE(tx()->is_instance_acquiring(0));
 }
 
-// A device that does not hold the instance (compiled, never programmed; or programmed with a
-// design without it) refuses Run and Autorun before anything is made: no log, no modified mark,
-// no request, no recompile question, and the row keeps its status. The message says why.
+TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_with_its_error)
+{
+    open({{"alpha"}});
+    standin::qui::push_dialog_answer("recompile", QMessageBox::No);
+    select({0});
+    press(ACTION_RUN);
+    ASSERT_EQ(pane()->get_request_count(), 1);
+    end_all_runs();
+    EXPECT_EQ(status_text(0), W::SEDQ_JTAG_ERR_NO_SLD_NODE_STR);
+    EXPECT_EQ(status_brush(0), host_brush(5));
+    EXPECT_EQ(pane()->get_request_count(), 0);
+}
+
+// A device that does not hold the instance (never programmed, or programmed with a design without
+// it) refuses Run and Autorun of a compiled design before anything is made: no log, no modified
+// mark, no request, and the row keeps its status. The message says why.
 TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_nothing)
 {
     struct row
     {
         const char* name;
-        bool compiled;
         std::vector<std::pair<unsigned, unsigned>> device;
     };
-    const std::vector<row> rows = {{"compiled, device never programmed", true, {}},
-                                   {"not compiled, device never programmed", false, {}},
-                                   {"device holds another design", true, {{0x12345, 7}}}};
+    const std::vector<row> rows = {{"device never programmed", {}},
+                                   {"device holds another design", {{0x12345, 7}}}};
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
         open({{"alpha"}});
         std::string error;
-        if (r.compiled)
-            ASSERT_TRUE(standin::chi::compile(data(), 15, m_dir.filePath("output/top.sof").toStdString(), &error))
-                << error;
+        ASSERT_TRUE(standin::chi::compile(data(), 15, m_dir.filePath("output/top.sof").toStdString(), &error))
+            << error;
         if (!r.device.empty())
             standin::chi::program_device(r.device);
         ASSERT_EQ(standin::chi::is_programmed(), !r.device.empty());
