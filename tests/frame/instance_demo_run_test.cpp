@@ -7,6 +7,7 @@
 #include "sedq/frame/sedq_jtag_widget.h"
 #include "sedq/view/sedq_view.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
