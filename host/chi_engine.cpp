@@ -452,6 +452,15 @@ void forget_log(SDR_DATA_LOG* log)
                 r->set_created(nullptr);
         }
 }
+bool chain_is_acquiring()
+{
+    engine& e = the_engine();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    for (const auto& list : e.runs)
+        if (!list->all_finished())
+            return true;
+    return false;
+}
 } // namespace chi_detail
 
 // ---- the host interface -------------------------------------------------------------------------

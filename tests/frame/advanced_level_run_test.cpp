@@ -654,7 +654,8 @@ TEST_F(runtime_setting_run, a_flow_loads_the_parts_its_runtime_options_free_with
 }
 
 // A run started on a design the device was not programmed with ("No" to the recompile
-// question) cannot run: the instance's status and the Messages window say why.
+// question) cannot run: the instance's status and the Messages window say why, until the
+// device is programmed with the design as it is now.
 TEST_F(runtime_setting_run, a_run_without_the_recompile_says_why_it_cannot_run)
 {
     program();
@@ -673,5 +674,10 @@ TEST_F(runtime_setting_run, a_run_without_the_recompile_says_why_it_cannot_run)
               "Instance \"fsm_uart\" cannot run: the device is programmed with another version of its trigger; "
               "compile the project and program the device to run this one");
     EXPECT_EQ(standin::msg::posted().back().kind, "E");
+
+    // Once the device holds the trigger as it is now, the row no longer says it does not.
+    compile_and_program_from_the_window();
+    EXPECT_EQ(status_text(SERIAL_INSTANCE), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    EXPECT_EQ(status_brush(SERIAL_INSTANCE), idle_brush());
 }
 } // namespace

@@ -152,6 +152,7 @@ private:
     void update_status_line();
     void set_status_line(const QString& text, const QPalette& palette);
     bool scan_says_ready(const QString& hardware, const QString& device, bool* program);
+    void clear_device_errors(CHI_CONTROL_NODES_SCAN* scan);
     void enable_instance_actions(const std::vector<SELECTED_ROW>& rows);
 
     // acquisition

@@ -54,8 +54,6 @@ SEDQ_TX_MANAGER::SEDQ_TX_MANAGER(SEDQ_WINDOW_IF* window)
     cfg_initialize_user_registry_settings();
     if (m_window->is_standalone_window())
         m_lock_mode = SEDQ_LOCK_MODE_ALLOW_TRIGGER;
-    m_acq_states = new unsigned int[SEDQ_MAX_ACQ_STATES];
-    std::fill(m_acq_states, m_acq_states + SEDQ_MAX_ACQ_STATES, unsigned(SEDQ_ACQ_STATE_NOT_RUNNING));
     if (++s_sedq_plugin_reference_count == 1)
         discover_plugins();
     if (!is_wizard_mode())
@@ -71,8 +69,6 @@ SEDQ_TX_MANAGER::~SEDQ_TX_MANAGER()
         delete m_tx_session;
         m_tx_session = nullptr;
     }
-    delete[] m_acq_states;
-    m_acq_states = nullptr;
     if (--s_sedq_plugin_reference_count == 0)
         unload_plugins();
 }
