@@ -7,6 +7,7 @@
 #include "host/tst.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QShowEvent>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -25,7 +26,25 @@ QString title_of(const QString& path)
 {
     return QFileInfo(path).fileName() + QStringLiteral("[*]");
 }
+
+QString text_of(const FIO_PATH& path)
+{
+    return QString::fromLocal8Bit(path.str().c_str());
+}
 } // namespace
+
+QString qui_detail::document_name(const FIO_PATH& path, const QUI_FRAME_WND* window)
+{
+    const QFileInfo info(text_of(path));
+    const QString name = info.fileName();
+    if (path.is_empty())
+        return name;
+    for (const QUI_FRAME_WND* other : QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list())
+        if (other != window && !other->get_file_path().is_empty() && other->get_file_path() != path &&
+            QFileInfo(text_of(other->get_file_path())).fileName() == name)
+            return QStringLiteral("%1 (%2)").arg(name, QDir::toNativeSeparators(info.absolutePath()));
+    return name;
+}
 
 QUI_FRAME_INFO::QUI_FRAME_INFO(const char* untitled_base, const char* extension)
     : m_base(untitled_base ? untitled_base : "Untitled"), m_extension(extension ? extension : "")
@@ -161,6 +180,8 @@ int QUI_FRAME_WND::ask_to_save_changes()
 {
     QString name = windowTitle();
     name.remove(QStringLiteral("[*]"));
+    if (!m_file_path.is_empty())
+        name = qui_detail::document_name(m_file_path, this);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"),
                     tr("Do you want to save the changes to %1?").arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -210,9 +231,18 @@ bool QUI_FRAME_WND::modified()
     return isWindowModified();
 }
 
+// A window showing a file of the same name from another folder names its folder from now on,
+// and so does this one.
 void QUI_FRAME_WND::set_window_title(const FIO_PATH& path)
 {
-    setWindowTitle(title_of(QString::fromLocal8Bit(path.str().c_str())));
+    setWindowTitle(qui_detail::document_name(path, this) + QStringLiteral("[*]"));
+    const QString name = QFileInfo(text_of(path)).fileName();
+    if (path.is_empty())
+        return;
+    for (QUI_FRAME_WND* other : QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list())
+        if (other != this && !other->get_file_path().is_empty() && other->get_file_path() != path &&
+            QFileInfo(text_of(other->get_file_path())).fileName() == name)
+            other->setWindowTitle(qui_detail::document_name(other->get_file_path(), other) + QStringLiteral("[*]"));
 }
 
 bool QUI_FRAME_WND::find_open_file(const QString& path, bool activate)

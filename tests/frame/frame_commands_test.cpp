@@ -6,6 +6,7 @@
 #include "host/standin/afcq_control.h"
 #include "host/standin/cfgq_control.h"
 #include "host/standin/msg_control.h"
+#include "host/standin/msg_speaker_control.h"
 #include "host/standin/qui_control.h"
 #include "host/standin/sdr_control.h"
 #include "host/standin/tst_control.h"
@@ -15,6 +16,7 @@
 #include "support/special_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -240,6 +242,41 @@ TEST_F(frame_commands_test, closing_a_modified_window_asks_and_never_loses_the_c
         SEDQ_FRAME_WND* reopened = open_frame(path);
         EXPECT_EQ(unchanged(reopened), !r.saved) << r.name;
         close_frame(reopened);
+    }
+}
+
+// Two documents of one name from two folders: each window's title, the question before it
+// closes and what it says while it works name the folder too, so that the two are told apart.
+TEST_F(frame_commands_test, two_documents_of_one_name_are_told_apart_by_their_folders)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
+    SEDQ_FRAME_WND* first = open_frame(write_document({{"alpha"}}, "a/demo.vtl"));
+    EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
+    SEDQ_FRAME_WND* second = open_frame(write_document({{"alpha"}}, "b/demo.vtl"));
+    const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("a")) + ")";
+    const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("b")) + ")";
+    EXPECT_EQ(first->windowTitle(), first_name + "[*]");
+    EXPECT_EQ(second->windowTitle(), second_name + "[*]");
+
+    edit(first);
+    edit(second);
+    for (SEDQ_FRAME_WND* frame : {first, second})
+    {
+        const QString name = frame == first ? first_name : second_name;
+        standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+
+        // A save chosen in the window that fails: the message says which document could not.
+        standin::msg::reset();
+        standin::sdr::fail_next_save();
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->get_menu_record()->file_menu->save_action->trigger(); }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        ASSERT_FALSE(standin::msg::shown().empty());
+        ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
+        EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
+        EXPECT_TRUE(frame->isWindowModified());
     }
 }
 

@@ -384,11 +384,20 @@ SEDQ_LOCK_MODE SEDQ_TX_MANAGER::get_lock_mode(bool powerup_locks)
     return m_lock_mode;
 }
 
+// A lock mode the user picks is kept with the document (save_active_tabs): a change marks it
+// modified, so that closing asks before it is lost.
 void SEDQ_TX_MANAGER::set_lock_mode(SEDQ_LOCK_MODE mode, bool notify)
 {
+    const bool changed = mode != m_lock_mode;
     m_lock_mode = mode;
     if (!notify)
         return;
+    if (changed && !is_wizard_mode() && m_tx_session != nullptr && !is_empty())
+    {
+        m_tx_session->set_global_data(LOCK_MODE_KEY, int(mode));
+        m_tx_session->set_undoable_modified_flag();
+        update_modified_flag();
+    }
     const unsigned kind = is_instance_acquiring(SEDQ_CURRENT) ? SEDQ_UPDATE_ACQUISITION_RUNNING
                                                               : SEDQ_UPDATE_ACQUISITION_STOPPED;
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | kind | SEDQ_UPDATE_INSTANCES |

@@ -76,6 +76,7 @@ bool SEDQ_VIEW::export_image(QString file, std::string* problem)
     const LAYOUT_HOLD hold(this);
     const QRect former = geometry();
     const int scroll = m_horizontal_scroll_bar->value();
+    const int top_row = m_vertical_scroll_bar->value();
     const SEDQ_DOUBLE zoom_level = m_zoom_level;
     const SEDQ_DOUBLE zoom_offset = m_zoom_offset;
     setGeometry(0, 0, width, needed_height);
@@ -103,12 +104,19 @@ bool SEDQ_VIEW::export_image(QString file, std::string* problem)
     }
     else
         *problem = target + ": there is not enough memory for the picture";
-    setGeometry(former);
     if (fit)
     {
         m_zoom_level = zoom_level;
         m_zoom_offset = zoom_offset;
-        m_horizontal_scroll_bar->setValue(scroll);
     }
+    setGeometry(former);
+    // The scroll bars are laid out again for the size and the zoom given back (the picture's
+    // size had them hidden, and a view not on show gets no resize event), so that they take
+    // their former places: the view shows what it showed before.
+    if (!is_resize_flag_set())
+        layout_scroll_bars();
+    m_vertical_scroll_bar->setValue(top_row);
+    m_horizontal_scroll_bar->setValue(scroll);
+    update();
     return saved;
 }
