@@ -3,6 +3,7 @@
 #include "host/qui.h"
 
 #include "host/qui_private.h"
+#include "host/standin/msg_control.h"
 #include "host/standin/standin.h"
 #include "host/tst.h"
 
@@ -175,15 +176,23 @@ bool QUI_FRAME_WND::save_modified(bool ask)
     }
 }
 
-// Save, Discard or Cancel; closing the box is Cancel.
+// Save, Discard or Cancel; closing the box is Cancel. Where nobody can answer (a batch run, with
+// no answer scripted for the box), the answer is Cancel: it loses nothing, and the step that
+// asked fails instead of waiting for a box nobody sees.
 int QUI_FRAME_WND::ask_to_save_changes()
 {
     QString name = windowTitle();
     name.remove(QStringLiteral("[*]"));
     if (!m_file_path.is_empty())
         name = qui_detail::document_name(m_file_path, this);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"),
-                    tr("Do you want to save the changes to %1?").arg(name),
+    const QString question = tr("Do you want to save the changes to %1?").arg(name);
+    qui_detail::qui_state& modal = qui_detail::state();
+    if (!standin::msg::is_interactive() && modal.dialog_answers.empty() && !modal.responder_armed)
+    {
+        modal.unanswered_dialogs.push_back(("Corvane\n" + question).toStdString());
+        return QMessageBox::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);

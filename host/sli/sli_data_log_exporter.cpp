@@ -3,6 +3,7 @@
 #include "host/sli.h"
 
 #include "host/fio.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_log_channels.h"
 #include "host/sdr/sdr_tx_signal_nodes.h"
 #include "host/sli/sli_vector_database.h"
@@ -10,7 +11,6 @@
 #include "host/standin/standin.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -184,21 +184,26 @@ bool SLI_DATA_LOG_EXPORTER::export_file(const char* path)
     sli_data_log_exporter_standin().last.path = path;
     if (const std::string problem = fio_write_target_problem(path); !problem.empty())
         return fail(path, problem);
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(path, "the file cannot be written: " + file.errorString().toStdString());
-    SLI_OUTPUT out(&file, fail_after);
-    bool written = false;
-    try {
-        written = sli_write_database(*m_database, &out);
-    } catch (const std::bad_alloc&) {
-        // A text piece too large for the memory left: the export fails, the editor goes on.
-    }
-    if (!out.finish() || !written) {
-        file.cancelWriting();
+    // Written whole beside the file and put in its place as a save puts a document.
+    bool whole = true;
+    const auto write = [&](QIODevice* file) {
+        SLI_OUTPUT out(file, fail_after);
+        bool written = false;
+        try {
+            written = sli_write_database(*m_database, &out);
+        } catch (const std::bad_alloc&) {
+            // A text piece too large for the memory left: the export fails, the editor goes on.
+        }
+        whole = out.finish() && written;
+        return whole;
+    };
+    std::string error;
+    if (sdr_replace_file(path, write, &error))
+        return true;
+    if (!whole)
         return fail(path, "the file could not be written whole");
-    }
-    return file.commit() || fail(path, "the file cannot be written: " + file.errorString().toStdString());
+    m_last_error = error;
+    return false;
 }
 
 bool SLI_DATA_LOG_EXPORTER::fail(const std::string& path, const std::string& problem)

@@ -115,16 +115,12 @@ TEST_F(frame_commands_test, save_as_of_a_child_window_goes_through_the_hosts_cho
     EXPECT_FALSE(frame->isWindowModified());
 }
 
-// Save As onto a FIFO, a socket or a device replaced it with the document and said it had saved;
-// a name chosen with the replacement character (what a name of bytes not valid in the local
-// encoding lists as) saved another file. Both windows' Save As refuse them with the reason and
-// keep the document's name, so that the next Save goes where the last one went.
+// Save As onto a FIFO, a socket or a device replaced it with the document and said it had saved.
+// Both windows' Save As refuse them with the reason and keep the document's name, so that the
+// next Save goes where the last one went.
 TEST_F(frame_commands_test, save_as_where_no_file_belongs_says_why_and_keeps_the_name)
 {
-    std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
-    const QString unreadable = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".vtl");
-    targets.push_back({"a name holding the replacement character", unreadable,
-                       "the file name is not valid in the local character encoding", 0});
+    const std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
     for (const QUI_FW_STATE_ENUM state : {QUI_FW_STATE_ATTACHED, QUI_FW_STATE_MAIN_WINDOW})
     {
         SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}), state);
@@ -144,13 +140,33 @@ TEST_F(frame_commands_test, save_as_where_no_file_belongs_says_why_and_keeps_the
             EXPECT_EQ(shown.help_key, "OSEDQ_CANNOT_SAVE");
             ASSERT_EQ(shown.children.size(), 1u);
             EXPECT_NE(shown.children[0].text.find(target.reason), std::string::npos) << shown.children[0].text;
-            EXPECT_TRUE(target.type == 0 ? !QFile::exists(target.path) : sedq_is_unchanged(target));
+            EXPECT_TRUE(sedq_is_unchanged(target));
             EXPECT_EQ(path_of(frame), name);
             EXPECT_EQ(frame->windowTitle(), title);
             EXPECT_TRUE(frame->isWindowModified());
         }
         close_frame(frame);
     }
+}
+
+// A name that holds the replacement character (U+FFFD) was refused as "not valid in the local
+// character encoding", and a file saved under one by an earlier build no longer opened. It is a
+// name like any other: the window saves under it, and opens and saves it again.
+TEST_F(frame_commands_test, a_name_holding_the_replacement_character_saves_and_reopens)
+{
+    const QString name = m_dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
+    edit(frame);
+    standin::msg::reset();
+    ASSERT_TRUE(frame->save_file(name));
+    EXPECT_EQ(path_of(frame), name);
+    EXPECT_TRUE(standin::msg::shown().empty());
+    close_frame(frame);
+    SEDQ_FRAME_WND* reopened = open_frame(name);
+    EXPECT_FALSE(unchanged(reopened)) << "the file holds the change";
+    edit(reopened);
+    EXPECT_TRUE(reopened->save_file(name));
+    EXPECT_FALSE(reopened->isWindowModified());
 }
 
 TEST_F(frame_commands_test, save_as_of_a_main_window_answers_what_the_save_gave)

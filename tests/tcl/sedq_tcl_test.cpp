@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -458,6 +459,41 @@ TEST(sedq_tcl_host, opening_a_file_that_cannot_be_opened_keeps_the_open_document
     std::string reason;
     auto saved = sdr_read_session_file(document.toStdString(), &reason);
     ASSERT_NE(saved, nullptr) << reason;
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// sedq_open_file of another file after an edit replaced the edited document without a word,
+// where File > Open asks Save / Discard / Cancel first. The step asks too: nobody answers in a
+// batch run, so the step is a Tcl error that says why and the edit stays; answered Discard, the
+// other file opens (a name holding the replacement character, which was refused, among them).
+TEST(sedq_tcl_host, opening_another_file_after_an_edit_asks_first_and_keeps_the_edit_unanswered)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    const QString other = dir.filePath(QStringLiteral("other") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    ASSERT_TRUE(QFile::copy(document, other));
+    VANTREL_HOST host(options_for(document, QString()));
+    SEDQ_FRAME_WND* window = start_window(host);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(standin::atcl::eval("sedq_add_node -filename [file normalize {" + document.toStdString() +
+                                      "}] -nodename ctrl|done",
+                                  nullptr),
+              TCL_OK);
+    const QStringList edited = node_names(window);
+    const std::string path = window->get_file_path().fullpath();
+    const std::string open = "sedq_open_file -filename {" + other.toStdString() + "}";
+    std::string result;
+    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_ERROR);
+    EXPECT_EQ(result, "sedq_open_file: " + other.toStdString() +
+                          ": the file is not opened: the changes to demo.vtl are neither saved nor discarded");
+    EXPECT_EQ(window->get_file_path().fullpath(), path);
+    EXPECT_EQ(node_names(window), edited);
+    EXPECT_TRUE(window->isWindowModified());
+    standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Discard);
+    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_OK) << result;
+    EXPECT_EQ(QString::fromLocal8Bit(window->get_file_path().fullpath().c_str()), other);
+    EXPECT_FALSE(node_names(window).contains("ctrl|done"));
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 

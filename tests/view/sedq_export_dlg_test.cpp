@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,8 +324,8 @@ TEST_F(export_dlg_test, failures_are_reported_and_write_nothing)
 }
 
 // An export over a FIFO, a socket or a device replaced it with a plain file and said it had
-// succeeded; a name holding the replacement character wrote another file. The table and the
-// picture say why they wrote nothing, and leave the thing as it is.
+// succeeded. The table and the picture say why they wrote nothing, and leave the thing as it is.
+// A name holding the replacement character is a name like any other.
 TEST_F(export_dlg_test, what_is_no_place_for_a_file_is_named_and_left_as_it_is)
 {
     open_log(2, 8);
@@ -345,10 +346,10 @@ TEST_F(export_dlg_test, what_is_no_place_for_a_file_is_named_and_left_as_it_is)
             EXPECT_TRUE(sedq_is_unchanged(special));
         }
     auto dlg = dialog();
-    const QString unreadable = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".csv");
-    export_as(dlg.get(), unreadable, 0);
-    EXPECT_EQ(last_message(), "Cannot export data to file \"" + unreadable.toStdString() + "\"");
-    EXPECT_FALSE(QFile::exists(unreadable));
+    const QString replacement = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".csv");
+    export_as(dlg.get(), replacement, 0);
+    EXPECT_EQ(last_message(), "Successfully exported data to file \"" + replacement.toStdString() + "\"");
+    EXPECT_GT(QFileInfo(replacement).size(), 0);
 }
 
 // The view goes back to its place in the window, so the next export paints the same picture.

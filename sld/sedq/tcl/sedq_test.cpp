@@ -19,10 +19,13 @@
 #include "sedq/view/sedq_view.h"
 
 #include "host/afcq.h"
+#include "host/fio.h"
 #include "host/qui.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 
@@ -109,10 +112,32 @@ void SEDQ_TEST_FRAME_WND::test_show_list_view(SEDQ_FRAME_WND* frame, const QStri
         sedq_test_step_failed(QStringLiteral("the list file is not written: ") + QString::fromLocal8Bit(problem.c_str()));
 }
 
-// A file that does not open leaves the window's document as it was; the step fails with the
-// reason (the file, the entry, what is wrong), or says the file was refused.
+// As File > Open: the window's changes are saved or let go only on the user's word (Save,
+// Discard or Cancel) before another file replaces them. Where nobody answers (a batch run) the
+// answer is Cancel: the step fails and the edited document stays. A file that does not open
+// leaves the window's document as it was; the step fails with the reason (the file, the entry,
+// what is wrong), or says the file was refused.
 void SEDQ_TEST_FRAME_WND::test_open_file(SEDQ_FRAME_WND* frame, const QString& filename)
 {
+    // Nobody is asked about the changes for a file that cannot be opened at all.
+    const std::string native = QFile::encodeName(filename).toStdString();
+    const std::string special = fio_special_file_problem(native);
+    if (filename.isEmpty() || !special.empty() || !QFileInfo::exists(filename))
+    {
+        sedq_test_step_failed(filename.isEmpty() ? QStringLiteral("no file name is given")
+                                                 : filename + QStringLiteral(": ") +
+                                                       (special.empty() ? QStringLiteral("the file does not exist")
+                                                                        : QString::fromStdString(special)));
+        return;
+    }
+    if (!frame->save_modified(true))
+    {
+        QString document = frame->windowTitle();
+        document.remove(QStringLiteral("[*]"));
+        sedq_test_step_failed(filename + QStringLiteral(": the file is not opened: the changes to ") + document +
+                              QStringLiteral(" are neither saved nor discarded"));
+        return;
+    }
     std::string reason;
     if (frame->open_file(filename, &reason))
         return;

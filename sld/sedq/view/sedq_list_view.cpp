@@ -10,6 +10,7 @@
 #include "host/fio.h"
 #include "host/qui.h"
 #include "host/sdr.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_tx_session.h"
 #include "host/sdr/sdr_tx_signal_set.h"
 #include "sedq/model/msg_sedq.h"
@@ -20,7 +21,6 @@
 #include "sedq/model/sedq_verify.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <sstream>
@@ -299,17 +299,15 @@ bool SEDQ_VIEW::create_list_file(QString file, std::string* problem)
     LIST_WRITER writer(this, m_tx_manager, log);
     writer.collect_columns();
     writer.size_bus_columns(depth);
-    // Written whole beside the file and renamed over it: a failed write keeps the file it replaces.
-    // Unbuffered, so that a write failing at the end is seen by the commit.
+    // Written whole beside the file and put in its place as a save puts a document: a failed
+    // write keeps the file it replaces, and a read-only or hard-linked target is treated alike.
     std::ostringstream out(std::ios::out | std::ios::binary);
     writer.write_legend(out);
     writer.write_table(out, depth);
     const std::string text = out.str();
-    QSaveFile saved(file);
-    if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        saved.write(text.data(), qint64(text.size())) != qint64(text.size()) || !saved.commit())
+    const auto write = [&](QIODevice* device) { return device->write(text.data(), qint64(text.size())) == qint64(text.size()); };
+    if (!sdr_replace_file(target, write, problem))
     {
-        *problem = target + ": the file cannot be written: " + saved.errorString().toStdString();
         sedq_show_message(MSG_SEDQ::O::LIST_NOT_WRITTEN(), *problem);
         return false;
     }

@@ -5,13 +5,13 @@
 #include "sedq/view/sedq_image_export_option.h"
 
 #include "host/fio.h"
+#include "host/sdr/sdr_file_replacement.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 
 namespace
@@ -94,13 +94,11 @@ bool SEDQ_VIEW::export_image(QString file, std::string* problem)
         QPainter painter(&image);
         paint(&painter, nullptr, this, QRect(0, 0, taken.width(), taken.height()), true);
         painter.end();
-        // Written whole beside the file and renamed over it: a full disk keeps the old picture.
-        // Unbuffered, so that a write failing at the end is seen by the commit.
-        QSaveFile out(file);
-        saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                image.save(&out, QFileInfo(file).suffix().toLatin1().constData()) && out.commit();
-        if (!saved)
-            *problem = target + ": the picture cannot be written: " + out.errorString().toStdString();
+        // Written whole beside the file and put in its place as a save puts a document: a full
+        // disk keeps the old picture, and a read-only or hard-linked target is treated alike.
+        const QByteArray format = QFileInfo(file).suffix().toLatin1();
+        saved = sdr_replace_file(
+            target, [&](QIODevice* out) { return image.save(out, format.constData()); }, problem);
     }
     else
         *problem = target + ": there is not enough memory for the picture";
