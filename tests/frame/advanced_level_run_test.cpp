@@ -589,6 +589,7 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
     ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
     select({SERIAL_INSTANCE});
     press(ACTION_RUN);
+    step();
     ASSERT_TRUE(tx()->is_instance_acquiring(SERIAL_INSTANCE));
     ASSERT_FALSE(tx()->get_tx_session()->is_modified());
     expect_nothing_done("acquiring");
@@ -604,7 +605,7 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
     press_key(Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(m_canvas->get_rename_edit(), nullptr);
 
-    // Under lock modes 1 and 2 the inputs keep their order.
+    // Under lock modes 1 and 2, set after the click, the inputs keep their order.
     for (SEDQ_LOCK_MODE mode : {SEDQ_LOCK_MODE_ALLOW_INCREMENTAL, SEDQ_LOCK_MODE_ALLOW_TRIGGER})
     {
         user.click(comparison);

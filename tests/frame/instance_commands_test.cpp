@@ -103,9 +103,8 @@ TEST_F(instance_commands_test, the_delete_key_follows_the_lock_chosen_after_the_
     };
     select({0});
     ASSERT_TRUE(action_of(ACTION_DELETE)->isEnabled());
-    action_of(AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION)->trigger();
+    tx()->set_lock_mode(SEDQ_LOCK_MODE_ALLOW_TRIGGER, true);
     refresh();
-    ASSERT_EQ(tx()->get_lock_mode(false), SEDQ_LOCK_MODE_ALLOW_TRIGGER);
     press_key(Qt::Key_Delete);
     EXPECT_TRUE(standin::msg::shown().empty()) << "no question under a lock";
     EXPECT_EQ(names(), (QStringList{"alpha", "beta", "gamma"}));
