@@ -479,6 +479,7 @@ private:
         quint64 changes = 0;
         quint64 placed_structure = 0;
         bool placed_powerup = false;
+        const SEDQ_TRIGGER_OBJECT* placed_for = nullptr;
         // In list order: the canvas rectangle each object's picture and lines may cover.
         QVector<QRect> extents;
         int roots = 0;

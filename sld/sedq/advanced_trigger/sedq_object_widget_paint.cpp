@@ -524,7 +524,8 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
     cache.roots = structure.roots;
     cache.dragging = structure.dragging;
     const int condition = m_shown_level;
-    if (!cache.validated || cache.validated_for != m_condition || cache.content_changes != SEDQ_PROPERTY::content_change_count() ||
+    if (!cache.validated || cache.validated_for != m_condition ||
+        cache.content_changes != SEDQ_PROPERTY::content_change_count() ||
         cache.validated_structure != structure.linked || cache.validated_updates != m_updates ||
         cache.validated_powerup != m_powerup || cache.validated_condition != condition)
     {
@@ -539,7 +540,7 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
         cache.validated_condition = condition;
         cache.validated_for = m_condition;
     }
-    if (cache.placed && cache.changes == SEDQ_PROPERTY::change_count() &&
+    if (cache.placed && cache.placed_for == m_condition && cache.changes == SEDQ_PROPERTY::change_count() &&
         cache.placed_structure == structure.ordered && cache.placed_powerup == m_powerup)
         return;
     cache.extents.resize(m_object_list->size());
@@ -551,6 +552,7 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
     cache.changes = SEDQ_PROPERTY::change_count();
     cache.placed_structure = structure.ordered;
     cache.placed_powerup = m_powerup;
+    cache.placed_for = m_condition;
 }
 
 // The canvas paints every pixel it is asked for (its paint events are opaque), but draws only
