@@ -110,10 +110,10 @@ void SEDQ_LOG_WIDGET::on_double_clicked(QModelIndex const& index)
 
 void SEDQ_LOG_WIDGET::on_data_log_rename()
 {
-    if (!hasFocus())
+    if (!hasFocus() || !can_rename())
         return;
     const QModelIndexList selected_rows = m_tree->selectionModel()->selectedRows();
-    if (!SEDQ_VERIFY(selected_rows.count() == 1))
+    if (selected_rows.count() != 1)
         return;
     m_tree->edit(selected_rows.first());
 }
@@ -157,12 +157,23 @@ void SEDQ_LOG_WIDGET::on_item_changed(QStandardItem* item)
 
 void SEDQ_LOG_WIDGET::on_selection_changed(QItemSelection const&)
 {
-    const int selected = m_tree->selectionModel()->selectedIndexes().count();
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_RENAME_ACTION, selected == 1);
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_RENAME_ACTION, can_rename());
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_DELETE_ACTION, can_delete());
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_SELECT_ALL_ACTION, true);
+}
+
+// The rules are asked again when a key runs the command: the action keeps the state the last
+// selection gave it, and a lock may have come since.
+bool SEDQ_LOG_WIDGET::can_rename() const
+{
+    return m_tree->selectionModel()->selectedIndexes().count() == 1;
+}
+
+bool SEDQ_LOG_WIDGET::can_delete() const
+{
     const bool locked = m_tx_manager->get_lock_mode(false) != SEDQ_LOCK_MODE_ALLOW_ALL &&
                         !m_tx_manager->is_tessarelle_generated();
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_DELETE_ACTION, !locked && selected > 0);
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_SELECT_ALL_ACTION, true);
+    return !locked && m_tree->selectionModel()->hasSelection();
 }
 
 // Every item, also those inside collapsed ones (the view's own select-all takes only the
@@ -187,7 +198,7 @@ void SEDQ_LOG_WIDGET::on_data_log_select_all()
 
 void SEDQ_LOG_WIDGET::on_data_log_delete()
 {
-    if (!hasFocus())
+    if (!hasFocus() || !can_delete())
         return;
     const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
     if (rows.isEmpty() || refuse_delete_while_acquiring(rows))

@@ -636,6 +636,9 @@ public:
     QList<SEDQ_OBJECT*>* get_object_array();
     // The condition that owns the objects get_object_array hands out; null when none is shown.
     SEDQ_TRIGGER_OBJECT* get_advanced_condition();
+    // The advanced condition of an instance entry's level, whatever the window shows; null when
+    // the entry has no such level or that level is not advanced.
+    SEDQ_TRIGGER_OBJECT* get_advanced_condition(int instance, int level);
 
 public Q_SLOTS:
     // The state flow panes' edits of the current trigger.
