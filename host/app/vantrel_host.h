@@ -47,6 +47,7 @@ private:
     static void show_editor_window(QUI_FRAME_WND* frame);
     bool open_document(QString* error);
     bool run_script(QString* error);
+    bool check_size(QString* error) const;
     void enter_project_directory();
     QUI_FRAME_WND::PROJECT_RETURN open_project_of(const QString& document);
     QWidget* top_window() const;
