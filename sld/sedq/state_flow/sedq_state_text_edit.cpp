@@ -462,7 +462,7 @@ void SEDQ_STATE_TEXT_EDIT::select_word_at(QTextCursor* cursor)
     }
     const QString line = cursor->block().text();
     const int start = cursor->positionInBlock() - length;
-    const int end = start + sedq_split_tokens(line.mid(start), 1).value(0).size();
+    const int end = qMax(cursor->positionInBlock(), start + sedq_split_tokens(line.mid(start), 1).value(0).size());
     cursor->setPosition(cursor->block().position() + start);
     cursor->setPosition(cursor->block().position() + end, QTextCursor::KeepAnchor);
 }
