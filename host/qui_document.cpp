@@ -161,7 +161,9 @@ bool QUI_FRAME_WND::save_as(FIO_PATH const& path)
 bool QUI_FRAME_WND::save_modified(bool ask)
 {
     standin::record_call("qui:save_modified()");
-    if (!isWindowModified())
+    // A main window with a document area holds no document: the mark its title shows is its
+    // maximised document window's (Qt passes it up), and that window answers for it.
+    if (!isWindowModified() || (is_main_window() && m_mdi_area != nullptr))
         return true;
     switch (ask ? ask_to_save_changes() : QMessageBox::Save)
     {

@@ -153,10 +153,28 @@ bool VANTREL_HOST::start(QString* error)
         return false;
     if (!make_windows(create, error))
         return false;
-    if (!open_document(error))
+    if (!open_document(error) || !check_size(error))
         return false;
     QTimer::singleShot(0, this, &VANTREL_HOST::on_window_up);
     return true;
+}
+
+// A window is never smaller than what its menus, bars and panes need: a smaller size asked for
+// is refused with the smallest one, rather than giving a window and picture of another size.
+bool VANTREL_HOST::check_size(QString* error) const
+{
+    const QWidget* window = top_window();
+    if (window == nullptr)
+        return true;
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (m_options.size.width() >= least.width() && m_options.size.height() >= least.height())
+        return true;
+    *error = QString("The window cannot be smaller than %1x%2: --size %3x%4 is refused.")
+                 .arg(least.width())
+                 .arg(least.height())
+                 .arg(m_options.size.width())
+                 .arg(m_options.size.height());
+    return false;
 }
 
 // The suite works in its project's folder: names a document keeps relative to it (its

@@ -48,6 +48,7 @@ private:
     bool open_document(QString* error);
     // False with the reason and the exit code the run ends with (the script's own `exit N`, else 1).
     bool run_script(QString* error, int* exit_code);
+    bool check_size(QString* error) const;
     void enter_project_directory();
     QUI_FRAME_WND::PROJECT_RETURN open_project_of(const QString& document);
     QWidget* top_window() const;

@@ -47,6 +47,8 @@ int read_options(int argc, char** argv, VANTREL_OPTIONS* options)
         std::fprintf(stderr, "vantrel: %s\n", message.toLocal8Bit().constData());
         return 2;
     }
+    if (options->help_all)
+        vantrel_print_help_all(reader);
     if (help)
     {
         std::printf("%s", message.toLocal8Bit().constData());

@@ -23,6 +23,7 @@
 #include "host/qui.h"
 #include "sedq/view/sedq_view.h"
 #include "sedq/model/sedq_tx_manager.h"
+#include "sedq/model/sedq_types.h"
 #include "sedq/tcl/sedq_tcl_args_auto.h"
 #include "sedq/tcl/sedq_test_object_widget.h"
 #include "host/afcq.h"
@@ -420,6 +421,32 @@ TEST(sedq_tcl_host, a_node_name_longer_than_a_file_stores_is_a_tcl_error_with_th
     ASSERT_TRUE(window->save_file(document));
     std::string reason;
     EXPECT_NE(sdr_read_session_file(document.toStdString(), &reason), nullptr) << reason;
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// A node past the instance's limit is refused where the script adds it, as the window refuses
+// it: a Tcl error with the reason, the list kept at the limit, no message box.
+TEST(sedq_tcl_host, a_node_past_the_instance_limit_is_a_tcl_error_with_the_reason)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    VANTREL_HOST host(options_for(document, QString()));
+    SEDQ_FRAME_WND* window = start_window(host);
+    ASSERT_NE(window, nullptr);
+    const std::string add = "sedq_add_node -filename [file normalize {" + document.toStdString() + "}] -nodename ";
+    const std::string room = std::to_string(SEDQ_MAX_NODES - node_names(window).size());
+    std::string result;
+    standin::msg::reset();
+    ASSERT_EQ(standin::atcl::eval("for {set i 0} {$i < " + room + "} {incr i} {" + add + "top|filler_$i}", &result),
+              TCL_OK)
+        << result;
+    ASSERT_EQ(node_names(window).size(), SEDQ_MAX_NODES);
+    EXPECT_EQ(standin::atcl::eval(add + "top|one_more", &result), TCL_ERROR);
+    EXPECT_EQ(result, "sedq_add_node: You have attempted to add more than the maximum number of nodes (4096) to the "
+                      "current Vantrel instance.");
+    EXPECT_EQ(node_names(window).size(), SEDQ_MAX_NODES);
+    EXPECT_FALSE(node_names(window).contains("top|one_more"));
+    EXPECT_TRUE(standin::msg::shown().empty()) << "the script hears of it, not a message box";
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
