@@ -13,6 +13,8 @@
 #include "host/standin/msg_control.h"
 #include "host/standin/qui_control.h"
 #include "host/standin/sdr_control.h"
+#include "host/standin/sdr_file_control.h"
+#include "host/sdr/sdr_file_limits.h"
 #include "host/standin/standin.h"
 #include "host/standin/tst_control.h"
 #include "sedq/frame/sedq_frame_wnd.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 #include "sedq/model/sedq_repository.h"
 
 namespace
@@ -692,7 +695,9 @@ TEST(sedq_tcl_host, a_script_fills_a_mnemonic_table_whatever_its_values_hold)
 }
 
 // A step that cannot be done is a Tcl error that says why, also when the dialog's follow-up
-// step is the one that fails; nothing is reported as an internal error.
+// step is the one that fails; nothing is reported as an internal error. An import brings nothing
+// from a file that is no analyzer file to read (the FIFO never opened), and nothing of an import
+// the document could not hold whole.
 TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
 {
     QTemporaryDir dir;
@@ -700,14 +705,18 @@ TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
     VANTREL_HOST host(options_for(document, QString()));
     QString error;
     ASSERT_TRUE(host.start(&error)) << error.toStdString();
+    SEDQ_FRAME_WND* window = analyzer_window();
+    ASSERT_NE(window, nullptr);
     standin::tst::set_regtest_mode(true);
     ASSERT_EQ(standin::atcl::eval("sedq_on_mnemonic_dialog -action {add table} -table_name T -table_width 4", nullptr),
               TCL_OK);
-    const struct
+    struct CASE
     {
-        const char* script;
-        const char* message;
-    } cases[] = {
+        std::string script;
+        std::string message;
+        long long table_limit = 0; // lowered to this many tables (0: as it is)
+    };
+    std::vector<CASE> cases = {
         {"sedq_set_active -signal_set_name nowhere",
          "sedq_set_active: the current instance has no signal set \"nowhere\""},
         {"sedq_set_active -trigger_name nowhere", "sedq_set_active: the current instance has no trigger \"nowhere\""},
@@ -726,15 +735,42 @@ TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
         {"sedq_on_mnemonic_dialog -action {add entry} -entry_value F -entry_radix 2 -entry_mnemonic m",
          "the Add Entry dialog did not take the entry"},
     };
-    for (const auto& c : cases)
+    const auto import = [](const QString& file) {
+        return "sedq_on_mnemonic_dialog -action {import file} -import_filename {" + file.toStdString() + "}";
+    };
+    const QString missing = dir.filePath("missing.vtl");
+    cases.push_back({import(missing), missing.toStdString() + ": the file does not exist"});
+    cases.push_back({import(dir.path()), dir.path().toStdString() + ": a folder, not a file"});
+    QDir(dir.path()).mkdir("special");
+    for (const sedq_special_file& special : sedq_make_special_files(dir.filePath("special")))
+        cases.push_back({import(special.path), special.path.toStdString() + ": " + special.reason});
+    const QString source = dir.filePath("source.vtl");
+    auto library = standin::sdr::make_session(source.toStdString());
+    library->get_mnemonics()->create_table("lib", 1)->add_entry("one", "1");
+    ASSERT_TRUE(sdr_write_session_file(*library, source.toStdString(), nullptr));
+    if (::geteuid() != 0) // root reads any file
+    {
+        const QString locked = dir.filePath("locked.vtl");
+        ASSERT_TRUE(QFile::copy(source, locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        cases.push_back({import(locked), "the file cannot be read"});
+    }
+    const QStringList tables = table_names(window);
+    cases.push_back({import(source), "the document would hold more than " + std::to_string(tables.size()) +
+                                         " mnemonic tables, the most an analyzer file may hold",
+                     tables.size()});
+    for (const CASE& c : cases)
     {
         standin::msg::clear_internal_errors();
+        if (c.table_limit > 0)
+            standin::sdr_file::lower_limit(int(SDR_FILE_ELEMENT::TABLE), c.table_limit);
         std::string result;
         EXPECT_EQ(standin::atcl::eval(c.script, &result), TCL_ERROR) << c.script;
         EXPECT_NE(result.find(c.message), std::string::npos) << c.script << ": " << result;
         const bool reported = !standin::msg::internal_errors().empty();
-        EXPECT_EQ(reported, std::string(c.script).rfind("sedq_dlg_trigger", 0) == 0)
+        EXPECT_EQ(reported, c.script.rfind("sedq_dlg_trigger", 0) == 0)
             << c.script << ": only a step without its dialog is a broken precondition";
+        EXPECT_EQ(table_names(window), tables) << c.script;
     }
     for (const char* script : {"sedq_set_storage_qualifier -type Conditional", "sedq_set_active"})
         EXPECT_EQ(standin::atcl::eval(script, nullptr), TCL_OK) << script;

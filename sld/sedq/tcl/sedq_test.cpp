@@ -209,17 +209,33 @@ void SEDQ_TEST_FRAME_WND::test_on_add_entry_set_data(SEDQ_FRAME_WND*, const QStr
     trigger_value_dlg->get_mnemonic_edit()->setText(mnemonic);
 }
 
+// A file that brings no tables (it cannot be opened, or the document cannot hold them) fails
+// the step with the reason the dialog showed.
 void SEDQ_TEST_FRAME_WND::test_on_import(SEDQ_FRAME_WND*)
 {
-    if (SEDQ_MNEMONIC_DLG* dialog = current_mnemonic_dialog())
-        dialog->on_import();
+    SEDQ_MNEMONIC_DLG* dialog = current_mnemonic_dialog();
+    if (dialog == nullptr)
+        return;
+    dialog->on_import();
+    if (!dialog->get_import_problem().empty())
+        sedq_test_step_failed(QString::fromLocal8Bit(dialog->get_import_problem().c_str()));
 }
 
+// The file dialog itself takes no missing file and goes into a folder instead of taking it:
+// either fails the step, and the dialog is cancelled rather than left to its own answers.
 void SEDQ_TEST_FRAME_WND::test_on_file_set_data(SEDQ_FRAME_WND*, const QString& filename)
 {
-    if (auto* file_dlg = active_modal<AFCQ_FILE_DLG>("file_dlg != NULL"))
-        if (auto* edit = file_dlg->findChild<QLineEdit*>())
-            edit->setText(filename);
+    auto* file_dlg = active_modal<AFCQ_FILE_DLG>("file_dlg != NULL");
+    auto* edit = file_dlg != nullptr ? file_dlg->findChild<QLineEdit*>() : nullptr;
+    if (edit == nullptr)
+        return;
+    edit->setText(filename);
+    const QFileInfo file(filename);
+    if (file.exists() && !file.isDir())
+        return;
+    sedq_test_step_failed(filename + (file.exists() ? QStringLiteral(": a folder, not a file")
+                                                    : QStringLiteral(": the file does not exist")));
+    file_dlg->reject();
 }
 
 void SEDQ_TEST_FRAME_WND::test_on_import_set_data(SEDQ_FRAME_WND*)
