@@ -165,6 +165,7 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
         return;
     }
     m_pending_updates.push_back(update);
+    m_latest_pending[{update.sender, update.hint}] = update.number;
     if (!m_delivery_posted)
     {
         m_delivery_posted = true;
@@ -174,7 +175,9 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
 
 // A pane may send updates while it receives one, or open a dialog whose event loop delivers
 // the next posted event: the queue is taken from its front one update at a time, so every
-// update still reaches the panes after those sent before it.
+// update still reaches the panes after those sent before it. An update sent again later waits
+// for its later place: the panes read the document as it is when they receive an update, so
+// the earlier delivery would only be done over again.
 void SEDQ_TX_MANAGER::deliver_updates()
 {
     m_delivery_posted = false;
@@ -182,6 +185,13 @@ void SEDQ_TX_MANAGER::deliver_updates()
     {
         const PENDING_UPDATE update = m_pending_updates.front();
         m_pending_updates.pop_front();
+        const auto latest = m_latest_pending.find({update.sender, update.hint});
+        if (latest != m_latest_pending.end())
+        {
+            if (latest->second != update.number)
+                continue;
+            m_latest_pending.erase(latest);
+        }
         const quint64 outer = m_delivering_update;
         m_delivering_update = update.number;
         emit updated_later(update.sender, update.hint);
