@@ -6,9 +6,7 @@
 
 #include "host/msg.h"
 
-#include <algorithm>
 #include <atomic>
-#include <unordered_map>
 
 namespace
 {
@@ -289,44 +287,6 @@ void SDR_DATA_LOG::remove()
     instance->note_structural_change();
     instance->m_session->mark_modified();
     instance->m_session->park(std::move(owned));
-}
-
-bool SDR_DATA_TRIGGER::remove_logs(const std::vector<std::string>& names)
-{
-    SDR_DATA_INSTANCE* instance = get_instance();
-    if (instance == nullptr || instance->m_session == nullptr)
-        return false;
-    std::unordered_map<std::string, int> wanted;
-    for (const std::string& name : names)
-        ++wanted[name];
-    int active[2] = {m_active_log[0], m_active_log[1]};
-    int seen = 0;
-    int kept = 0;
-    SDR_LOG_LIST::LOGS taken = m_logs.take_if(
-        [&](const SDR_DATA_LOG& log)
-        {
-            const auto found = wanted.find(log.m_name);
-            const bool take = found != wanted.end() && found->second > 0;
-            if (take)
-                --found->second;
-            for (int view = 0; view < 2; ++view)
-                if (m_active_log[view] == seen)
-                    active[view] = take ? kept - 1 : kept;
-            ++seen;
-            kept += take ? 0 : 1;
-            return take;
-        });
-    for (int view = 0; view < 2; ++view)
-        m_active_log[view] = m_active_log[view] >= 0 && active[view] < 0 && kept > 0 ? 0 : active[view];
-    if (!taken.empty())
-    {
-        m_log_names.forget();
-        instance->note_structural_change();
-        instance->m_session->mark_modified();
-        for (auto& log : taken)
-            instance->m_session->park(std::move(log));
-    }
-    return std::all_of(wanted.begin(), wanted.end(), [](const auto& name) { return name.second == 0; });
 }
 
 bool SDR_DATA_LOG::is_power_up_trigger() const

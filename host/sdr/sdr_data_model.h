@@ -692,11 +692,6 @@ public:
     {
         return const_cast<SDR_DATA_TRIGGER*>(this)->get_log_at(index);
     }
-    // Removes the logs named, in one walk of the list, as removing them one at a time would: the
-    // first log of each name goes (of a name given twice, the first two), and a shown log that
-    // goes leaves the nearest kept log before it shown, or the first one. The logs are parked by
-    // the session (removing a log cannot be undone). False when a name had no log left to remove.
-    bool remove_logs(const std::vector<std::string>& names);
     bool is_using_incremental_route() const;
     unsigned get_crc_value(bool flag) const;
     int get_trigger_out_latency_delay() const;

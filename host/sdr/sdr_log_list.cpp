@@ -73,46 +73,6 @@ std::unique_ptr<SDR_DATA_LOG> SDR_LOG_LIST::take(size_t index)
     return log;
 }
 
-SDR_LOG_LIST::LOGS SDR_LOG_LIST::take_if(const std::function<bool(const SDR_DATA_LOG&)>& chosen)
-{
-    LOGS taken;
-    SDR_DATA_LOG* kept_last = nullptr;
-    size_t kept = 0;
-    for (size_t i = 0; i < m_logs.size(); ++i)
-    {
-        SDR_DATA_LOG* log = m_logs[i].get();
-        if (chosen(*log))
-        {
-            uncount(log);
-            log->m_list = nullptr;
-            log->m_previous = nullptr;
-            log->m_next = nullptr;
-            taken.push_back(std::move(m_logs[i]));
-            continue;
-        }
-        // A log whose neighbour before it went may store the wire names it shared: it counts
-        // again after the one it follows now.
-        const bool moved_up = log->m_previous != kept_last;
-        if (moved_up)
-            uncount(log);
-        log->m_previous = kept_last;
-        if (kept_last != nullptr)
-            kept_last->m_next = log;
-        if (moved_up)
-            count(log);
-        kept_last = log;
-        if (kept != i)
-            m_logs[kept] = std::move(m_logs[i]);
-        ++kept;
-    }
-    if (kept_last != nullptr)
-        kept_last->m_next = nullptr;
-    m_logs.resize(kept);
-    if (!taken.empty())
-        note_changed();
-    return taken;
-}
-
 void SDR_LOG_LIST::clear()
 {
     note_changed();

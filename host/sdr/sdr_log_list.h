@@ -12,7 +12,6 @@
 
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,10 +52,6 @@ public:
     void push_back(std::unique_ptr<SDR_DATA_LOG> log);
     // Takes the log at `index` out of the list; null for an index out of range.
     std::unique_ptr<SDR_DATA_LOG> take(size_t index);
-    // Takes out the logs `chosen` picks, asked once each in list order, in one walk of the list
-    // (taking them one at a time would move the logs after each one); the others keep their
-    // order. The logs taken, in list order.
-    LOGS take_if(const std::function<bool(const SDR_DATA_LOG&)>& chosen);
     void clear();
 
     // What the logs of the list count, summed.

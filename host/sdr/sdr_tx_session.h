@@ -116,10 +116,6 @@ public:
     bool set_active(int index, const char* signal_set, const char* trigger, const char* log);
     bool set_active_log(int index, SDR_DATA_LOG* log);
     bool remove(int index, const char* signal_set, const char* trigger, const char* log);
-    // Removes the logs named from one trigger of entry `index` (the set's shown trigger when
-    // `trigger` is null) in one walk of its logs, as remove() with each name in turn would; false
-    // when the trigger is not there or a name had no log left to remove.
-    bool remove_logs(int index, const char* signal_set, const char* trigger, const std::vector<std::string>& logs);
     bool save_to_log(int index);
     // The log a run or a read of entry `index` fills: a new one with logging on, else the
     // trigger's emptied temporary log; it becomes the shown log. What it replaced is kept until

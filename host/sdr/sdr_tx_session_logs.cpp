@@ -239,18 +239,6 @@ bool SDR_TX_SESSION::remove(int index, const char* signal_set, const char* trigg
     return remove_log(target, sdr_index_of_name(target->m_logs, log));
 }
 
-bool SDR_TX_SESSION::remove_logs(int index, const char* signal_set, const char* trigger,
-                                 const std::vector<std::string>& logs)
-{
-    int set_index = -1;
-    SDR_DATA_SIGNAL_SET* set = signal_set_named(index, signal_set, &set_index);
-    const int trigger_index =
-        set != nullptr ? sdr_index_named_or(set->m_triggers, trigger, set->m_active_trigger) : -1;
-    if (trigger_index < 0)
-        return false;
-    return set->m_triggers[size_t(trigger_index)]->remove_logs(logs);
-}
-
 bool SDR_TX_SESSION::remove_trigger(SDR_DATA_SIGNAL_SET* set, int trigger_index)
 {
     if (set->m_triggers.size() <= 1)

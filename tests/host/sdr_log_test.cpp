@@ -4,6 +4,7 @@
 #include "host/sdr.h"
 #include "host/sdr/sdr_data_manager.h"
 #include "host/sdr/sdr_file_limits.h"
+#include "host/sdr/sdr_log_removal.h"
 #include "host/standin/sdr_control.h"
 #include "host/standin/sdr_file_control.h"
 
@@ -181,11 +182,12 @@ TEST_F(sdr_log, logs_removed_together_go_as_one_at_a_time)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        trigger->m_logs.take_if([](const SDR_DATA_LOG&) { return true; });
+        while (!trigger->m_logs.empty())
+            trigger->m_logs.take(trigger->m_logs.size() - 1);
         for (const std::string& name : row.logs)
             trigger->m_logs.push_back(std::make_unique<SDR_DATA_LOG>(trigger, name));
         trigger->m_active_log[0] = row.shown;
-        EXPECT_EQ(trigger->remove_logs(row.removed), row.all_found);
+        EXPECT_EQ(sdr_remove_logs(trigger, row.removed), row.all_found);
         NAMES left;
         for (const auto& kept : trigger->m_logs)
             left.push_back(kept->m_name);
@@ -335,7 +337,7 @@ TEST_F(sdr_log, a_triggers_sums_follow_every_change_of_its_logs)
         {"the lists cleared", [&] { logs[1]->m_wire_names.clear(); logs[4]->m_wire_names.clear(); }, 0},
         {"lists a, b, b, a added", [&] { add(a); add(b); add(b); add(a); }, 2 + 1 + 0 + 2},
         {"the b's taken out together",
-         [&] { EXPECT_TRUE(trigger->remove_logs({logs[6]->m_name, logs[7]->m_name})); }, 2 + 0},
+         [&] { EXPECT_TRUE(sdr_remove_logs(trigger, {logs[6]->m_name, logs[7]->m_name})); }, 2 + 0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

@@ -3,6 +3,7 @@
 #include "sedq/frame/sedq_log_widget.h"
 
 #include "sedq/frame/sedq_current_instance.h"
+#include "sedq/model/sedq_log_removal.h"
 #include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_types.h"
@@ -263,7 +264,7 @@ void SEDQ_LOG_WIDGET::remove_selected(const QModelIndexList& rows)
             local_name(path, 3).toStdString());
     }
     for (const TRIGGER_LOGS& of_trigger : logs)
-        m_tx_manager->remove_logs(of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
+        sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
     for (int level = TRIGGER_DEPTH; level >= INSTANCE_DEPTH; --level)
         for (const QStringList& path : paths)
             if (path.size() == level)

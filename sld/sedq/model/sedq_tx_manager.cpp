@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 bool SEDQ_TX_MANAGER::m_cfg_show_duplicate_buttons = true;
 bool SEDQ_TX_MANAGER::m_cfg_link_groups = true;
@@ -165,7 +167,6 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
         return;
     }
     m_pending_updates.push_back(update);
-    m_latest_pending[{update.sender, update.hint}] = update.number;
     if (!m_delivery_posted)
     {
         m_delivery_posted = true;
@@ -181,16 +182,19 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
 void SEDQ_TX_MANAGER::deliver_updates()
 {
     m_delivery_posted = false;
+    std::map<std::pair<QObject*, int>, quint64> last_sent;
+    for (const PENDING_UPDATE& update : m_pending_updates)
+        last_sent[{update.sender, update.hint}] = update.number;
     while (!m_pending_updates.empty())
     {
         const PENDING_UPDATE update = m_pending_updates.front();
         m_pending_updates.pop_front();
-        const auto latest = m_latest_pending.find({update.sender, update.hint});
-        if (latest != m_latest_pending.end())
+        const auto last = last_sent.find({update.sender, update.hint});
+        if (last != last_sent.end())
         {
-            if (latest->second != update.number)
+            if (last->second != update.number)
                 continue;
-            m_latest_pending.erase(latest);
+            last_sent.erase(last); // one sent while this one is delivered comes after it
         }
         const quint64 outer = m_delivering_update;
         m_delivering_update = update.number;

@@ -26,10 +26,8 @@
 #include <QVector>
 
 #include <deque>
-#include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -246,9 +244,6 @@ public:
     bool is_active_or_powerup_view(int instance);
     void set_view_log(int instance, SDR_DATA_LOG* log);
     void remove_log_tree_item(const char* signal_set, const char* trigger, const char* log);
-    // Removes the named logs of one trigger of the current instance together, as many calls of
-    // remove_log_tree_item would, in one walk of the trigger's logs.
-    void remove_logs(const char* signal_set, const char* trigger, const std::vector<std::string>& logs);
     void rename_instance_set(const char* new_name, const char* old_name);
     void rename_signal_set(const char* new_name, const char* old_name);
     void rename_trigger_set(const char* new_name, const char* old_name, const char* signal_set);
@@ -935,10 +930,6 @@ private:
         quint64 number;
     };
     std::deque<PENDING_UPDATE> m_pending_updates;
-    // The number of the last update of each sender and hint still to be delivered: an update
-    // sent again before it was delivered is delivered once, in the later place. A script's
-    // thousands of Undos send the same few updates thousands of times before the event loop runs.
-    std::map<std::pair<QObject*, int>, quint64> m_latest_pending;
     bool m_delivery_posted = false;
     quint64 m_delivering_update = 0;
     void post_update(const PENDING_UPDATE& update);

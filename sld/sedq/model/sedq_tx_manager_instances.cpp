@@ -488,17 +488,6 @@ void SEDQ_TX_MANAGER::remove_log_tree_item(const char* signal_set, const char* t
     update_modified_flag();
 }
 
-void SEDQ_TX_MANAGER::remove_logs(const char* signal_set, const char* trigger, const std::vector<std::string>& logs)
-{
-    if (logs.empty() || !SEDQ_VERIFY(this->m_tx_session != NULL) ||
-        !SEDQ_VERIFY(!is_empty_name(signal_set) && !is_empty_name(trigger)))
-        return;
-    const bool rc = m_tx_session->remove_logs(m_active_instance, signal_set, trigger, logs);
-    SEDQ_VERIFY(rc);
-    refresh_tx_cache();
-    update_modified_flag();
-}
-
 // ---- renaming and the expanded state ---------------------------------------------------------
 
 SDR_DATA_INSTANCE* SEDQ_TX_MANAGER::find_data_instance(const char* name)
