@@ -155,7 +155,8 @@ struct WINDOW : SEDQ_BENCH_WINDOW
         {
             if (log >= from && log < to)
                 continue;
-            if (std::string(tx->get_log_name_at(0, 0, 0, shown).constData()) != "log_" + std::to_string(log + 1))
+            const char* name = tx->get_log_name_at(0, 0, 0, shown);
+            if (name == nullptr || std::string(name) != "log_" + std::to_string(log + 1))
                 fail("the log left at " + std::to_string(shown) + " is not log_" + std::to_string(log + 1));
             ++shown;
         }
