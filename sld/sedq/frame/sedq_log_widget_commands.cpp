@@ -3,6 +3,7 @@
 #include "sedq/frame/sedq_log_widget.h"
 
 #include "sedq/frame/sedq_current_instance.h"
+#include "sedq/model/sedq_log_removal.h"
 #include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_types.h"
@@ -10,10 +11,14 @@
 #include "sedq/model/sedq_verify.h"
 
 #include <QAction>
+#include <QHash>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTreeView>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -61,13 +66,21 @@ QByteArray local_name(const QStringList& path, int level)
 }
 
 // Whether an ancestor of the item is selected too: removing the ancestor takes the item.
-bool has_selected_ancestor(const QModelIndex& index, const QModelIndexList& rows)
+bool has_selected_ancestor(const QModelIndex& index, const QSet<QModelIndex>& selected)
 {
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        if (rows.contains(parent))
+        if (selected.contains(parent))
             return true;
     return false;
 }
+
+// The selected logs of one trigger, removed together.
+struct TRIGGER_LOGS
+{
+    QByteArray signal_set;
+    QByteArray trigger;
+    std::vector<std::string> logs;
+};
 } // namespace
 
 // ---- choosing what the editor shows -------------------------------------------------------------
@@ -233,14 +246,37 @@ bool SEDQ_LOG_WIDGET::refuse_delete_while_acquiring(const QModelIndexList& rows)
 }
 
 // Deepest level first, so the names of parents still hold for the later passes. An item whose
-// parent is selected too goes with its parent. The paths are read before anything changes.
+// parent is selected too goes with its parent. The paths are read before anything changes. The
+// logs of one trigger go in one step: one at a time, each removal would walk the logs kept.
 void SEDQ_LOG_WIDGET::remove_selected(const QModelIndexList& rows)
 {
+    const QSet<QModelIndex> selected(rows.begin(), rows.end());
     QList<QStringList> paths;
+    std::vector<TRIGGER_LOGS> logs;
+    QHash<QStringList, size_t> trigger_of;
     for (const QModelIndex& index : rows)
-        if (!has_selected_ancestor(index, rows))
-            paths << index.data(PATH_ROLE).toStringList();
-    for (int level = LOG_DEPTH; level >= INSTANCE_DEPTH; --level)
+    {
+        if (has_selected_ancestor(index, selected))
+            continue;
+        const QStringList path = index.data(PATH_ROLE).toStringList();
+        if (path.size() != LOG_DEPTH)
+        {
+            paths << path;
+            continue;
+        }
+        const QStringList trigger = path.mid(0, TRIGGER_DEPTH);
+        const auto found = trigger_of.constFind(trigger);
+        if (found == trigger_of.constEnd())
+        {
+            trigger_of.insert(trigger, logs.size());
+            logs.push_back({local_name(path, 1), local_name(path, 2), {}});
+        }
+        logs[found == trigger_of.constEnd() ? logs.size() - 1 : *found].logs.push_back(
+            local_name(path, 3).toStdString());
+    }
+    for (const TRIGGER_LOGS& of_trigger : logs)
+        sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
+    for (int level = TRIGGER_DEPTH; level >= INSTANCE_DEPTH; --level)
         for (const QStringList& path : paths)
             if (path.size() == level)
                 m_tx_manager->remove_log_tree_item(local_name(path, 1).constData(), local_name(path, 2).constData(),

@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 bool SEDQ_TX_MANAGER::m_cfg_show_duplicate_buttons = true;
 bool SEDQ_TX_MANAGER::m_cfg_link_groups = true;
@@ -170,14 +172,26 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
 
 // A pane may send updates while it receives one, or open a dialog whose event loop delivers
 // the next posted event: the queue is taken from its front one update at a time, so every
-// update still reaches the panes after those sent before it.
+// update still reaches the panes after those sent before it. An update sent again later waits
+// for its later place: the panes read the document as it is when they receive an update, so
+// the earlier delivery would only be done over again.
 void SEDQ_TX_MANAGER::deliver_updates()
 {
     m_delivery_posted = false;
+    std::map<std::pair<QObject*, int>, quint64> last_sent;
+    for (const PENDING_UPDATE& update : m_pending_updates)
+        last_sent[{update.sender, update.hint}] = update.number;
     while (!m_pending_updates.empty())
     {
         const PENDING_UPDATE update = m_pending_updates.front();
         m_pending_updates.pop_front();
+        const auto last = last_sent.find({update.sender, update.hint});
+        if (last != last_sent.end())
+        {
+            if (last->second != update.number)
+                continue;
+            last_sent.erase(last); // one sent while this one is delivered comes after it
+        }
         const quint64 outer = m_delivering_update;
         m_delivering_update = update.number;
         emit updated_later(update.sender, update.hint);
