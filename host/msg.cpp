@@ -51,7 +51,7 @@ msg_state& msg_standin()
     return s;
 }
 
-const standin::reset_registrar registrar(&standin::msg::reset);
+const standin::reset_registrar msg_registrar(&standin::msg::reset);
 
 // One placeholder of a message text: its number and whether it takes a string.
 struct placeholder
