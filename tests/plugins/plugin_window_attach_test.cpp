@@ -14,6 +14,7 @@
 #include "sedq/model/sedq_number.h"
 #include "sedq/plugins/sedq_plugin_hierarchy_dlg.h"
 #include "sedq/plugins/sedq_plugin_option_dlg.h"
+#include "sedq/view/sedq_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -408,7 +408,7 @@ void SEDQ_TX_MANAGER::set_lock_mode(SEDQ_LOCK_MODE mode, bool notify)
         return;
     if (changed && !is_wizard_mode() && m_tx_session != nullptr && !is_empty())
     {
-        m_tx_session->set_global_data(LOCK_MODE_KEY, int(mode));
+        m_tx_session->set_global_data(SEDQ_LOCK_MODE_KEY, int(mode));
         m_tx_session->set_undoable_modified_flag();
         update_modified_flag();
     }

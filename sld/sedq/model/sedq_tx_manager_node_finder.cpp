@@ -4,6 +4,7 @@
 // storage-qualifier input.
 #include "sedq/model/sedq_tx_manager.h"
 
+#include "host/hdb.h"
 #include "host/thr.h"
 #include "host/unbq.h"
 #include "sedq/model/msg_sedq.h"

@@ -4,6 +4,7 @@
 // state-machine nodes, within the limit of 4096 nodes per instance.
 #include "sedq/model/sedq_tx_manager.h"
 
+#include "host/hdb.h"
 #include "host/acf.h"
 #include "host/dbmui.h"
 #include "host/sdr/sdr_tx_signal_set.h"
