@@ -21,18 +21,29 @@
 //   about ten times as long.
 // Each case runs 15 times (the closes 5), all sizes interleaved; the figures are milliseconds
 // of one event, min / median / max.
+// - fresh process: repaint/1000 and repaint/10000 again, each size in a process of its own (as
+//   a user has one drawing open, not both: the other drawing's objects do not share the caches),
+//   the two children of a pair in alternating order; each child shows its drawing, paints it
+//   once and then times 15 repaints (its median counts). Reported: the ratio 10,000 / 1,000 of
+//   each of 7 pairs, min / median / max, the median against the limit 1.5, and the children's
+//   milliseconds.
 #include "bench_support.h"
 #include "canvas_bench_support.h"
 
 #include "host/standin/sdr_control.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QRegion>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -260,6 +271,71 @@ void close_window(benchmark::State& state)
         report(state, double(timer.nsecsElapsed()));
     }
 }
+double median_of(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// In a child process: the drawing of `objects` shown and painted once, then the median
+// milliseconds of SAMPLES repaints, printed.
+int repaint_child(int objects)
+{
+    CANVAS_BENCH b(objects, 0, true);
+    b.canvas->set_zoom_positions(10);
+    b.canvas->render(&b.canvas_image);
+    std::vector<double> ms;
+    for (int i = 0; i < SAMPLES; ++i)
+        ms.push_back(time_repaint(b) / 1e6);
+    std::printf("%f\n", median_of(ms));
+    return 0;
+}
+
+double run_repaint_child(const char* self, int objects)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--repaint-child"), QString::number(objects)});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void print_spread(const char* what, const std::vector<double>& values)
+{
+    std::printf("  %-30s %8.3f / %8.3f / %8.3f\n", what, *std::min_element(values.begin(), values.end()),
+                median_of(values), *std::max_element(values.begin(), values.end()));
+}
+
+// Each size in a process of its own, pairs in alternating order: the median of the pairs' ratios.
+void repaint_in_fresh_processes(const char* self)
+{
+    constexpr int PAIRS = 7;
+    std::vector<double> small, large, ratios;
+    for (int pair = 0; pair < PAIRS; ++pair)
+    {
+        double ms[2] = {0, 0};
+        for (int k = 0; k < 2; ++k)
+        {
+            const int which = pair % 2 == 0 ? k : 1 - k;
+            ms[which] = run_repaint_child(self, which == 0 ? 1000 : 10000);
+        }
+        if (ms[0] <= 0 || ms[1] <= 0)
+        {
+            std::fprintf(stderr, "canvas_paint_bench: a repaint child failed\n");
+            std::exit(1);
+        }
+        small.push_back(ms[0]);
+        large.push_back(ms[1]);
+        ratios.push_back(ms[1] / ms[0]);
+    }
+    std::printf("\nrepaint, each size in a fresh process (%d pairs, alternating), min / median / max\n", PAIRS);
+    print_spread("ms per repaint, 1000 objects", small);
+    print_spread("ms per repaint, 10000 objects", large);
+    print_spread("ratio 10000 / 1000 per pair", ratios);
+    std::printf("  median of the pair ratios %.2f against the limit 1.5 %s\n", median_of(ratios),
+                median_of(ratios) <= 1.5 ? "" : "(over the limit)");
+}
+
 // One case at two sizes, min / median / max each, and the ratio of the medians.
 void print_sizes(const sedq_ratio_reporter& reporter, const char* name, const char* small, const char* large,
                  const char* title, const char* note)
@@ -279,6 +355,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--repaint-child") == 0)
+        return repaint_child(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--fresh-processes") == 0)
+    {
+        repaint_in_fresh_processes(argv[0]);
+        return 0;
+    }
     sedq_bench_repeated(benchmark::RegisterBenchmark("repaint", repaint), SAMPLES)->Arg(1000)->Arg(10000);
     sedq_bench_repeated(benchmark::RegisterBenchmark("edit_repaint", edit_repaint), SAMPLES)
         ->Arg(1000)
@@ -315,6 +398,7 @@ int main(int argc, char** argv)
     print_sizes(reporter, "strip_repaint", "1000", "10000",
                 "milliseconds per repaint of the strip under the horizontal bar, objects", "");
     print_sizes(reporter, "close", "10000", "100000", "milliseconds per close, objects", "(linear: about 10)");
+    repaint_in_fresh_processes(argv[0]);
     benches().clear();
     return 0;
 }

@@ -14,14 +14,18 @@
 //                 settled, then undone (untimed). N = 100, 800 and 2,000 tables; the counter
 //                 us_per_table is the time over the tables the dialog shows (it loads all), and
 //                 must stay within 1.5x from 100 to 2,000 (no add costs more than linear).
-//   import/N      the Import Table dialog of the setup dialog on a source file of N tables
-//                 (opened by the dialog), Select All, OK (the bus's table, in both, is not
-//                 replaced), into a document holding only the bus's table, so that 65,536 fills
-//                 it to the limit; timed from the dialog's construction to the window settled,
-//                 then undone (untimed);
-//   open/N        the same source file opened in a fresh window, timed to the window settled.
-//                 N = 1,024 and 65,536; target: import/N within 2x of open/N at each size.
-// Each case runs 7 times (65,536 tables 3 times), sizes interleaved; min / median / max. A case
+//   import/N      into a freshly opened demo, in a window of its own for each import, the user's
+//                 whole path: the Mnemonic Table Setup dialog, Import Table..., the file chosen (a
+//                 source of N tables, named otherwise than the demo's), Select All, OK, then the
+//                 setup dialog's OK; timed from the setup dialog's opening to the window settled
+//                 (every update delivered). N = 1,024, 16,384 and 65,535 (the demo then holds
+//                 as many tables as the analyzer file may hold, less the one a log may bring);
+//                 target: 65,535 within 5x of 16,384 (linear is 4x).
+//   open/N        the same source file opened as a user opens it, in a fresh process of the host
+//                 program (build/release/bin/vantrel --batch, a script that notes the time once
+//                 the window is up, --screenshot to end it), timed from the process's start to
+//                 the window up. Target: import/65535 within 2x of open/65535.
+// Each case runs 7 times (65,535 tables 3 times), sizes interleaved; min / median / max. A case
 // that cannot do what it measures (the document does not open, the dialog takes nothing) stops
 // the program with a message and exit code 1.
 #include "bench_support.h"
@@ -31,6 +35,7 @@
 #include "host/sdr/sdr_file.h"
 #include "host/sdr/sdr_tx_signal_nodes.h"
 #include "host/sdr/sdr_tx_signal_set.h"
+#include "host/standin/afcq_control.h"
 #include "host/standin/sdr_control.h"
 #include "sedq/frame/sedq_frame_wnd.h"
 #include "sedq/frame/sedq_layout_widget.h"
@@ -49,10 +54,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -64,7 +72,8 @@ namespace
 {
 constexpr int REPETITIONS = 7;
 constexpr int LARGE_REPETITIONS = 3;
-constexpr int LARGE = 65536;
+constexpr int MIDDLE = 16384;
+constexpr int LARGE = 65535;
 constexpr int INSTANCES = 4;
 constexpr int BUS_WIDTH = 8;
 const char* const BUS_TABLE = "opcode : width = 8";
@@ -268,56 +277,98 @@ void add_table(benchmark::State& state)
     }
 }
 
-// The source of an import: a file of `tables` tables, all but the bus's named otherwise than
-// the document's.
+// The source of an import: a file of `tables` tables, named otherwise than the demo's.
 QString source(int tables)
 {
     return document(tables, "lib_");
 }
 
+// A fresh copy of the bundled demo, for an import into a window of its own.
+QString fresh_demo()
+{
+    static int copies = 0;
+    const QString path = folder().filePath(QStringLiteral("demo_%1.vtl").arg(++copies));
+    if (!QFile::copy(QStringLiteral(SEDQ_EXAMPLES_DIR "/demo.vtl"), path))
+        fail("cannot copy the demo to " + path.toStdString());
+    return path;
+}
+
+// Mnemonic Table Setup on the window, Import Table..., the file, Select All, OK, and the setup
+// dialog's OK, as a user clicks them; the event loop runs until the window is settled.
+void import_through_the_setup_dialog(WINDOW& window, const QString& from)
+{
+    bool imported = false;
+    standin::afcq::push_file_dialog_result(true, from);
+    on_next_dialog<SEDQ_MNEMONIC_IMPORT_DLG>([&imported](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
+        imported = dialog->get_source() != nullptr;
+        dialog->get_select_all_button()->click();
+        dialog->get_button_box()->button(QDialogButtonBox::Ok)->click();
+    });
+    {
+        SEDQ_MNEMONIC_DLG setup(window.view, window.frame.get());
+        setup.show();
+        setup.get_import_button()->click();
+        setup.get_button_box()->button(QDialogButtonBox::Ok)->click();
+    }
+    settle();
+    if (!imported)
+        fail("the import dialog did not open " + from.toStdString());
+}
+
 void import(benchmark::State& state)
 {
     const int tables = int(state.range(0));
-    // The document holds the bus's table only, so that the largest source fills it to the limit.
-    WINDOW& window = window_of(1);
     const QString from = source(tables);
-    const int before = document_tables(window);
     for (auto _ : state)
     {
+        WINDOW window(fresh_demo());
+        const int before = document_tables(window);
         QElapsedTimer timer;
         timer.start();
-        {
-            SEDQ_MNEMONIC_IMPORT_DLG dialog(window.manager->get_tx_session()->get_data_session(), from,
-                                            window.frame.get(), window.manager);
-            dialog.show();
-            dialog.get_select_all_button()->click();
-            // The bus table is in both: the question whether to replace it is answered No.
-            dialog.accept();
-        }
-        settle();
+        import_through_the_setup_dialog(window, from);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (document_tables(window) != before + tables - 1)
-            fail("the import did not bring every table");
-        window.manager->on_edit_undo();
-        settle();
+        if (document_tables(window) != before + tables)
+            fail("the import did not bring every table: " + std::to_string(document_tables(window) - before) + " of " +
+                 std::to_string(tables));
         state.SetIterationTime(ms / 1e3);
         state.counters["ms"] = ms;
     }
 }
 
+// The host program started on `path` as a user starts it; the milliseconds from the start to
+// the window up, as its script notes them.
+double open_in_a_fresh_process(const QString& path)
+{
+    const QString script = folder().filePath(QStringLiteral("window_up.tcl"));
+    const QString picture = folder().filePath(QStringLiteral("window.png"));
+    QFile file(script);
+    if (!file.exists() && (!file.open(QIODevice::WriteOnly) || file.write("puts \"window up [clock microseconds]\"\n") < 0))
+        fail("cannot write " + script.toStdString());
+    file.close();
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(environment);
+    const qint64 started = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+    host.start(QStringLiteral(SEDQ_VANTREL_BINARY),
+               {QStringLiteral("--batch"), QStringLiteral("--library"), QStringLiteral(SEDQ_LIBRARY_PATH),
+                QStringLiteral("--script"), script, QStringLiteral("--screenshot"), picture, path});
+    if (!host.waitForFinished(600000) || host.exitCode() != 0)
+        fail("the host program did not open " + path.toStdString() + ": " + host.readAllStandardError().toStdString());
+    for (const QByteArray& line : host.readAllStandardOutput().split('\n'))
+        if (line.startsWith("window up "))
+            return double(line.mid(10).trimmed().toLongLong() - started) / 1e3;
+    fail("the host program's script did not run on " + path.toStdString());
+}
+
 void open(benchmark::State& state)
 {
-    const QString path = document(int(state.range(0)));
+    const QString path = source(int(state.range(0)));
     for (auto _ : state)
     {
-        QElapsedTimer timer;
-        timer.start();
-        double ms = 0;
-        {
-            WINDOW window(path);
-            ms = double(timer.nsecsElapsed()) / 1e6;
-        }
-        settle();
+        const double ms = open_in_a_fresh_process(path);
         state.SetIterationTime(ms / 1e3);
         state.counters["ms"] = ms;
     }
@@ -334,7 +385,7 @@ int main(int argc, char** argv)
         ->Arg(100)
         ->Arg(800)
         ->Arg(2000);
-    for (int tables : {1024, LARGE})
+    for (int tables : {1024, MIDDLE, LARGE})
     {
         const int repetitions = tables == LARGE ? LARGE_REPETITIONS : REPETITIONS;
         sedq_bench_repeated(benchmark::RegisterBenchmark("import", import), repetitions)->Arg(tables);
@@ -346,9 +397,11 @@ int main(int argc, char** argv)
     reporter.print_growth("edit after an Undo, 10 -> 10,000 tables (ms)", "edit/10:ms", "edit/10000:ms", 1.5);
     reporter.print_growth("add a table, per table shown, 100 -> 2,000 (us)", "add_table/100:us_per_table",
                           "add_table/2000:us_per_table", 1.5);
-    for (const char* size : {"1024", "65536"})
+    reporter.print_growth("import into the demo, 16,384 -> 65,535 tables (ms)", "import/16384:ms", "import/65535:ms",
+                          5.0);
+    for (const char* size : {"1024", "16384", "65535"})
     {
-        const std::string what = std::string("import against open, ") + size + " tables (ms)";
+        const std::string what = std::string("import against a fresh open, ") + size + " (ms)";
         reporter.print_ratio(what.c_str(), std::string("import/") + size + ":ms", std::string("open/") + size + ":ms",
                              2.0);
     }

@@ -38,6 +38,11 @@
 // the ratio open / expat over the iterations, the ratio of the medians, the times and the
 // document's size. Target: at most 2 for each document.
 //
+// BM_first_open_against_expat/D, D = 1 and 2 (13,000 and 65,536 instances): the same documents,
+// each side in a fresh process of its own (the first open a user starting the editor on the file
+// meets), alternating which runs first; ratio open / expat per pair, min / median / max.
+// Target: at most 2.
+//
 // Children run with LD_BIND_NOW, as in an editor that is already running: symbol binding is not
 // part of an open. A case that cannot be done ends the benchmark with exit code 1.
 #include "bench_documents.h"
@@ -509,6 +514,55 @@ void BM_document_xml_against_expat(benchmark::State& state)
 }
 BENCHMARK(BM_document_xml_against_expat)->DenseRange(0, XML_DOCUMENTS - 1)->Iterations(9)->Unit(benchmark::kMillisecond);
 
+// The first open of a fresh process, as a user starting the editor on a file meets it: a child
+// process opens the document through an editing session (SDR_TX_SESSION::open_session, what the
+// editor's open calls) once, and another child parses the same document.xml from the same archive
+// with libexpat once; the two children alternate which runs first. Counters: the ratio of each
+// pair, and the times, min / median / max. Target: at most 2.
+void BM_first_open_against_expat(benchmark::State& state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/sdr_file_bench-XXXXXX"));
+    const QString vtl = dir.filePath(QStringLiteral("document.vtl"));
+    std::string error;
+    if (!sdr_write_session_file(*xml_document(int(state.range(0)), vtl.toStdString()), vtl.toStdString(), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> open_ms, expat_ms;
+    bool expat_first = false;
+    for (auto _ : state) {
+        expat_first = !expat_first;
+        double open = 0;
+        double expat = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == expat_first)
+                expat = run_child({QStringLiteral("--time-expat"), vtl});
+            else
+                open = run_child({QStringLiteral("--time-open-session"), vtl});
+        }
+        if (open <= 0 || expat <= 0) {
+            state.SkipWithError("a child could not open or parse the document");
+            break;
+        }
+        open_ms.push_back(open / 1e6);
+        expat_ms.push_back(expat / 1e6);
+    }
+    if (open_ms.empty())
+        return;
+    const std::vector<double> pairs = ratios(open_ms, expat_ms);
+    report(state, "first_ratio", pairs);
+    report(state, "first_open_ms", open_ms);
+    report(state, "first_expat_ms", expat_ms);
+    const auto line = [](const std::vector<double>& v) {
+        return std::to_string(*std::min_element(v.begin(), v.end())) + " / " + std::to_string(median(v)) + " / " +
+               std::to_string(*std::max_element(v.begin(), v.end()));
+    };
+    std::printf("first open in a fresh process, document %d: open ms %s, expat ms %s, ratio %s (limit 2x)%s\n",
+                int(state.range(0)), line(open_ms).c_str(), line(expat_ms).c_str(), line(pairs).c_str(),
+                median(pairs) <= 2 ? "" : " (over the limit)");
+}
+BENCHMARK(BM_first_open_against_expat)->DenseRange(1, 2)->Iterations(9)->Unit(benchmark::kMillisecond);
+
 void BM_open_time_per_instance(benchmark::State& state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/sdr_file_bench-XXXXXX"));
@@ -544,8 +598,30 @@ int read_document(const char* path, int times)
     return 0;
 }
 
+// A fresh process's first open through an editing session, in nanoseconds (-1 on failure).
+int time_open_session(const char* path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SDR_TX_SESSION session(new SEDQ_SESSION_OBJECT, true);
+    const bool opened = session.open_session(path);
+    std::printf("%lld\n", opened ? timer.nsecsElapsed() : -1ll);
+    return opened ? 0 : 1;
+}
+
+int time_expat_once(const char* path)
+{
+    qint64 size = 0;
+    std::printf("%.0f\n", time_expat(QString::fromLocal8Bit(path), &size));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--time-open-session") == 0)
+        return time_open_session(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--time-expat") == 0)
+        return time_expat_once(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--read-document") == 0)
         return read_document(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--open-and-report") == 0)

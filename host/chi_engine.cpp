@@ -91,7 +91,7 @@ SDR_TX_SESSION* editing_session_of(SDR_DATA_LOG* log)
     SDR_DATA_TRIGGER* trigger = log->get_trigger();
     SDR_DATA_INSTANCE* instance = trigger != nullptr ? trigger->get_instance() : nullptr;
     SDR_DATA_SESSION* session = instance != nullptr ? instance->m_session : nullptr;
-    return session != nullptr ? session->m_tx_user : nullptr;
+    return session != nullptr ? session->get_tx_user() : nullptr;
 }
 
 // The log of an autorun's next cycle: a new entry with logging on; with logging off the same
@@ -451,6 +451,15 @@ void forget_log(SDR_DATA_LOG* log)
             if (r->created() == log)
                 r->set_created(nullptr);
         }
+}
+bool chain_is_acquiring()
+{
+    engine& e = the_engine();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    for (const auto& list : e.runs)
+        if (!list->all_finished())
+            return true;
+    return false;
 }
 } // namespace chi_detail
 

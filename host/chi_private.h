@@ -97,6 +97,9 @@ int chain_error(const std::string& hardware, const std::string& device);
 // The word that identifies an instance on the device: f1 | f2 << 8 | f3 << 19 | version << 27.
 unsigned node_info_word(const SDR_DATA_INSTANCE_INFO& info, int version);
 unsigned node_info_word(SDR_DATA_INSTANCE* instance);
+// True while an acquisition holds the chain: some run has not ended yet, whichever document
+// started it.
+bool chain_is_acquiring();
 // Loads the instances into the device, which starts over at sample 0 and captures the power-up
 // trigger of each instance that has one (as the open analyzer document defines it).
 void program_device(const std::vector<sof_instance>& instances);

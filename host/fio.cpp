@@ -195,7 +195,7 @@ std::string fio_file_name_problem(const std::string& path)
 {
     const QByteArray bytes = QByteArray::fromStdString(path);
     const QString name = QFile::decodeName(bytes);
-    if (QFile::encodeName(name) == bytes && !name.contains(QChar::ReplacementCharacter))
+    if (QFile::encodeName(name) == bytes)
         return std::string();
     return "the file name is not valid in the local character encoding";
 }

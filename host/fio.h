@@ -60,9 +60,9 @@ bool fio_read_regular_file(const std::string& path, int64_t max_size, std::strin
 std::string fio_special_file_problem(const std::string& path);
 
 // Why `path` cannot name a file, or "" when it can. A name whose bytes are not valid in the local
-// 8-bit encoding does not come back unchanged once decoded, and the replacement character
-// (U+FFFD) is what such bytes decoded to on their way here: either would read or write a file
-// of another name, and two such names could save into one file.
+// 8-bit encoding does not come back unchanged once decoded: it would read or write a file of
+// another name, and two such names could save into one file. A name that holds the replacement
+// character (U+FFFD) as a character of its own is valid like any other.
 std::string fio_file_name_problem(const std::string& path);
 
 // Why a writer may not put a new file at `path`: the name's problem or that of what is there

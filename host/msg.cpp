@@ -1,10 +1,12 @@
 // Message stand-in: rendering, answers (scripted or a real message box), posting,
 // suppression, id registration, internal-error and debug records.
 #include "host/msg.h"
+#include "host/msg_speaker.h"
 
 #include "host/atcl.h"
 
 #include "host/standin/msg_control.h"
+#include "host/standin/msg_speaker_control.h"
 #include "host/standin/standin.h"
 #include "host/tst.h"
 
@@ -16,6 +18,16 @@
 #include <deque>
 #include <map>
 #include <set>
+
+namespace
+{
+// The document each shown message spoke for, in the order of shown().
+std::vector<std::string>& shown_speaker_list()
+{
+    static std::vector<std::string> speakers;
+    return speakers;
+}
+} // namespace
 
 namespace
 {
@@ -100,7 +112,11 @@ int show_box(MSG_BASE* message)
         buttons = QMessageBox::Yes | QMessageBox::No;
     else if (kind == "YNC")
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(is_question(kind) ? QMessageBox::Question : QMessageBox::Information, "Vantrel", text,
+    // A question of one of several documents says in its title which one asks.
+    const QString title = msg_speaker().empty()
+                              ? QStringLiteral("Vantrel")
+                              : QStringLiteral("Vantrel - %1").arg(QString::fromLocal8Bit(msg_speaker().c_str()));
+    QMessageBox box(is_question(kind) ? QMessageBox::Question : QMessageBox::Information, title, text,
                     buttons, QApplication::activeWindow());
     // Child messages (such as the reason a file was refused) are shown below the text.
     QStringList details;
@@ -197,6 +213,7 @@ int MSG_BASE::show(void*)
         return 0;
     auto& s = msg_standin();
     s.shown.push_back(standin::msg::record_of(this));
+    shown_speaker_list().push_back(msg_speaker());
     if (is_listed(kind()))
     {
         post();
@@ -331,6 +348,7 @@ message_record record_of(MSG_BASE* message)
 }
 
 const std::vector<message_record>& shown() { return msg_standin().shown; }
+const std::vector<std::string>& shown_speakers() { return shown_speaker_list(); }
 const std::vector<message_record>& posted() { return msg_standin().posted; }
 void push_answer(int answer) { msg_standin().answers.push_back(answer); }
 int pending_answers() { return static_cast<int>(msg_standin().answers.size()); }
@@ -349,6 +367,7 @@ void reset()
 {
     auto& s = msg_standin();
     s.shown.clear();
+    shown_speaker_list().clear();
     s.posted.clear();
     s.unexpected.clear();
     s.answers.clear();
@@ -408,4 +427,23 @@ std::string MSG_GEN_LOCATION_SCHEMA::to_string() const
     for (const auto& node : m_nodes)
         text += (text.empty() ? "" : " ") + node->get_name();
     return text;
+}
+
+namespace
+{
+std::string& speaker_name()
+{
+    static std::string speaker;
+    return speaker;
+}
+} // namespace
+
+void msg_set_speaker(const std::string& speaker)
+{
+    speaker_name() = speaker;
+}
+
+const std::string& msg_speaker()
+{
+    return speaker_name();
 }

@@ -3,10 +3,12 @@
 #include "host/qui.h"
 
 #include "host/qui_private.h"
+#include "host/standin/msg_control.h"
 #include "host/standin/standin.h"
 #include "host/tst.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QShowEvent>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -25,7 +27,25 @@ QString title_of(const QString& path)
 {
     return QFileInfo(path).fileName() + QStringLiteral("[*]");
 }
+
+QString text_of(const FIO_PATH& path)
+{
+    return QString::fromLocal8Bit(path.str().c_str());
+}
 } // namespace
+
+QString qui_detail::document_name(const FIO_PATH& path, const QUI_FRAME_WND* window)
+{
+    const QFileInfo info(text_of(path));
+    const QString name = info.fileName();
+    if (path.is_empty())
+        return name;
+    for (const QUI_FRAME_WND* other : QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list())
+        if (other != window && !other->get_file_path().is_empty() && other->get_file_path() != path &&
+            QFileInfo(text_of(other->get_file_path())).fileName() == name)
+            return QStringLiteral("%1 (%2)").arg(name, QDir::toNativeSeparators(info.absolutePath()));
+    return name;
+}
 
 QUI_FRAME_INFO::QUI_FRAME_INFO(const char* untitled_base, const char* extension)
     : m_base(untitled_base ? untitled_base : "Untitled"), m_extension(extension ? extension : "")
@@ -141,7 +161,9 @@ bool QUI_FRAME_WND::save_as(FIO_PATH const& path)
 bool QUI_FRAME_WND::save_modified(bool ask)
 {
     standin::record_call("qui:save_modified()");
-    if (!isWindowModified())
+    // A main window with a document area holds no document: the mark its title shows is its
+    // maximised document window's (Qt passes it up), and that window answers for it.
+    if (!isWindowModified() || (is_main_window() && m_mdi_area != nullptr))
         return true;
     switch (ask ? ask_to_save_changes() : QMessageBox::Save)
     {
@@ -156,13 +178,23 @@ bool QUI_FRAME_WND::save_modified(bool ask)
     }
 }
 
-// Save, Discard or Cancel; closing the box is Cancel.
+// Save, Discard or Cancel; closing the box is Cancel. Where nobody can answer (a batch run, with
+// no answer scripted for the box), the answer is Cancel: it loses nothing, and the step that
+// asked fails instead of waiting for a box nobody sees.
 int QUI_FRAME_WND::ask_to_save_changes()
 {
     QString name = windowTitle();
     name.remove(QStringLiteral("[*]"));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"),
-                    tr("Do you want to save the changes to %1?").arg(name),
+    if (!m_file_path.is_empty())
+        name = qui_detail::document_name(m_file_path, this);
+    const QString question = tr("Do you want to save the changes to %1?").arg(name);
+    qui_detail::qui_state& modal = qui_detail::state();
+    if (!standin::msg::is_interactive() && modal.dialog_answers.empty() && !modal.responder_armed)
+    {
+        modal.unanswered_dialogs.push_back(("Corvane\n" + question).toStdString());
+        return QMessageBox::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -210,9 +242,18 @@ bool QUI_FRAME_WND::modified()
     return isWindowModified();
 }
 
+// A window showing a file of the same name from another folder names its folder from now on,
+// and so does this one.
 void QUI_FRAME_WND::set_window_title(const FIO_PATH& path)
 {
-    setWindowTitle(title_of(QString::fromLocal8Bit(path.str().c_str())));
+    setWindowTitle(qui_detail::document_name(path, this) + QStringLiteral("[*]"));
+    const QString name = QFileInfo(text_of(path)).fileName();
+    if (path.is_empty())
+        return;
+    for (QUI_FRAME_WND* other : QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list())
+        if (other != this && !other->get_file_path().is_empty() && other->get_file_path() != path &&
+            QFileInfo(text_of(other->get_file_path())).fileName() == name)
+            other->setWindowTitle(qui_detail::document_name(other->get_file_path(), other) + QStringLiteral("[*]"));
 }
 
 bool QUI_FRAME_WND::find_open_file(const QString& path, bool activate)

@@ -7,6 +7,7 @@
 
 #include "host/fio.h"
 #include "host/msg.h"
+#include "host/msg_speaker.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,6 +15,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
+
+#include <algorithm>
 
 QUI_FRAME_MGR* QUI_FRAME_MGR::get_frame_mgr()
 {
@@ -100,10 +104,56 @@ QUI_FRAME_WND* QUI_FRAME_MGR::find_frame(const FIO_PATH& path) const
     return nullptr;
 }
 
+namespace
+{
+// The document a message shown or posted now speaks for (msg_speaker): that of the window the
+// event being handled goes to, while two or more document windows are open; none for a window
+// of the host's own. An event to an object of no window (a timer of the application, a window
+// handle) leaves it as it was, so that what such an event sends on the way of a window's own
+// work does not take the name away.
+void name_speaker(QObject* receiver)
+{
+    const QList<QUI_FRAME_WND*> frames = QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list();
+    const auto documents = std::count_if(frames.begin(), frames.end(),
+                                         [](const QUI_FRAME_WND* frame) { return !frame->get_file_path().is_empty(); });
+    if (documents < 2)
+    {
+        if (!msg_speaker().empty())
+            msg_set_speaker(std::string());
+        return;
+    }
+    for (QObject* object = receiver; object != nullptr; object = object->parent())
+        if (auto* frame = qobject_cast<QUI_FRAME_WND*>(object))
+        {
+            msg_set_speaker(frame->get_file_path().is_empty()
+                                ? std::string()
+                                : qui_detail::document_name(frame->get_file_path(), frame).toLocal8Bit().toStdString());
+            return;
+        }
+}
+
+class speaker_filter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        name_speaker(watched);
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
 void QUI_FRAME_MGR::add_frame(QUI_FRAME_WND* frame)
 {
     if (frame && !m_frames.contains(frame))
         m_frames.append(frame);
+    static QPointer<speaker_filter> filter;
+    if (QCoreApplication* application = QCoreApplication::instance(); filter.isNull() && application != nullptr)
+    {
+        filter = new speaker_filter(application);
+        application->installEventFilter(filter);
+    }
 }
 
 void QUI_FRAME_MGR::remove_frame(QUI_FRAME_WND* frame)

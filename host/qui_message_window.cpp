@@ -1,6 +1,7 @@
 // The host's message window: a dock that lists the posted messages, and the frame's commands
 // that show it.
 #include "host/msg.h"
+#include "host/msg_speaker.h"
 #include "host/qui.h"
 #include "host/qui_private.h"
 #include "host/standin/standin.h"
@@ -37,6 +38,13 @@ bool is_problem(const std::string& kind)
     return kind == "E" || kind == "W";
 }
 
+// "Word" alone, or "Word [document]" while several documents are open and one of them spoke.
+QString said_by(const QString& word)
+{
+    const std::string& speaker = msg_speaker();
+    return speaker.empty() ? word : QStringLiteral("%1 [%2]").arg(word, QString::fromLocal8Bit(speaker.c_str()));
+}
+
 // Hears the posts of the messages after it was made (the window lists the earlier ones) and
 // shows each one on a later turn of the event loop, on the GUI thread whichever thread posted
 // it: every message stands in the status bar, and a problem brings the message window forward
@@ -54,7 +62,7 @@ public:
             {
                 if (!*hearing || depth > 0 || self.isNull())
                     return;
-                const QString line = QStringLiteral("%1: %2").arg(QLatin1String(look_of(kind).word),
+                const QString line = QStringLiteral("%1: %2").arg(said_by(QLatin1String(look_of(kind).word)),
                                                                  QString::fromLocal8Bit(text.c_str()));
                 const bool problem = is_problem(kind);
                 QMetaObject::invokeMethod(
@@ -111,9 +119,10 @@ void message_window::add_row(const std::string& kind, unsigned int id, const std
     const kind_look look = look_of(kind);
     auto* row = new QListWidgetItem(QApplication::style()->standardIcon(look.icon),
                                     QString(depth * INDENT, QLatin1Char(' ')) +
-                                        QStringLiteral("%1 (%2): %3")
+                                        QStringLiteral("%1 (%2)%3: %4")
                                             .arg(QLatin1String(look.word))
                                             .arg(id)
+                                            .arg(depth == 0 ? said_by(QString()) : QString())
                                             .arg(QString::fromLocal8Bit(text.c_str())),
                                     list);
     list->scrollToItem(row);

@@ -19,6 +19,11 @@
 
 namespace qui_detail
 {
+// The name a window gives the document of `path` (the file it shows or is about to show): the
+// file name, and, while another window shows a file of that name from another folder, the
+// folder too, so that the two can be told apart.
+QString document_name(const FIO_PATH& path, const QUI_FRAME_WND* window);
+
 // The host's file chooser: the next scripted choice when one is queued, else a real dialog;
 // a headless run without a scripted choice cancels. `path` holds the proposal on entry.
 bool choose_file(QWidget* parent, const QString& title, bool save, QString* path);

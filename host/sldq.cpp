@@ -89,6 +89,13 @@ bool program_device(const QString& hardware, const QString& device, const QStrin
                   hardware.toLocal8Bit().toStdString() + "\"";
         return false;
     }
+    // The device cannot be loaded under a running acquisition, whichever window started it: the
+    // acquisition would go on against a device that no longer holds what it runs.
+    if (chi_detail::chain_is_acquiring())
+    {
+        *reason = "the JTAG chain is busy: an acquisition is in progress; stop it, then program the device";
+        return false;
+    }
     std::vector<chi_detail::sof_instance> instances;
     if (!chi_detail::read_sof(file.toLocal8Bit().toStdString(), &instances, reason))
         return false;
@@ -99,6 +106,13 @@ bool program_device(const QString& hardware, const QString& device, const QStrin
     }
     chi_detail::program_device(instances);
     return true;
+}
+
+// Every JTAG pane of the process: they all show the one device.
+std::vector<SLDQ_JTAG_WIDGET*>& all_panes()
+{
+    static std::vector<SLDQ_JTAG_WIDGET*> panes;
+    return panes;
 }
 
 void post_error(const std::string& reason)
@@ -123,9 +137,14 @@ SLDQ_JTAG_WIDGET::SLDQ_JTAG_WIDGET(QWidget* parent) : QWidget(parent)
     connect(m_browse_button, &QToolButton::clicked, this, &SLDQ_JTAG_WIDGET::on_browse);
     connect(m_scan_button, &QPushButton::clicked, this, &SLDQ_JTAG_WIDGET::on_scan_chain);
     connect(m_program_button, &QPushButton::clicked, this, &SLDQ_JTAG_WIDGET::on_program);
+    all_panes().push_back(this);
 }
 
-SLDQ_JTAG_WIDGET::~SLDQ_JTAG_WIDGET() = default;
+SLDQ_JTAG_WIDGET::~SLDQ_JTAG_WIDGET()
+{
+    auto& panes = all_panes();
+    panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
+}
 
 // Title and status, a rule, the settings grid, and a stretch that takes the rest.
 void SLDQ_JTAG_WIDGET::build_layout()
@@ -379,6 +398,16 @@ void SLDQ_JTAG_WIDGET::finish_programming(bool ok)
     enable_program_button();
     update_status();
     report(ok ? VIEW_CHANGED | VIEW_PROGRAMMED : VIEW_CHANGED);
+    // The other windows on the device learn that it holds another design now.
+    if (!ok)
+        return;
+    const std::vector<SLDQ_JTAG_WIDGET*> others = all_panes();
+    for (SLDQ_JTAG_WIDGET* pane : others)
+        if (pane != this && std::find(all_panes().begin(), all_panes().end(), pane) != all_panes().end())
+        {
+            pane->update_status();
+            pane->report(VIEW_CHANGED);
+        }
 }
 
 // ---- status line --------------------------------------------------------------------------------

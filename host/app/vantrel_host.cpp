@@ -153,10 +153,28 @@ bool VANTREL_HOST::start(QString* error)
         return false;
     if (!make_windows(create, error))
         return false;
-    if (!open_document(error))
+    if (!open_document(error) || !check_size(error))
         return false;
     QTimer::singleShot(0, this, &VANTREL_HOST::on_window_up);
     return true;
+}
+
+// A window is never smaller than what its menus, bars and panes need: a smaller size asked for
+// is refused with the smallest one, rather than giving a window and picture of another size.
+bool VANTREL_HOST::check_size(QString* error) const
+{
+    const QWidget* window = top_window();
+    if (window == nullptr)
+        return true;
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (m_options.size.width() >= least.width() && m_options.size.height() >= least.height())
+        return true;
+    *error = QString("The window cannot be smaller than %1x%2: --size %3x%4 is refused.")
+                 .arg(least.width())
+                 .arg(least.height())
+                 .arg(m_options.size.width())
+                 .arg(m_options.size.height());
+    return false;
 }
 
 // The suite works in its project's folder: names a document keeps relative to it (its
@@ -287,13 +305,20 @@ bool VANTREL_HOST::open_document(QString* error)
         *error = "No such file: " + path;
         return false;
     }
+    SDR_DATA_MANAGER::get_data_repository_manager()->set_last_error(std::string());
+    const size_t shown_before = standin::msg::shown().size();
     if (!m_frame->open_file(path))
     {
-        // The repository's reason: the file, the entry, what is wrong with it.
-        const std::string& reason = SDR_DATA_MANAGER::get_data_repository_manager()->get_last_error();
-        *error = "Cannot open " + path;
-        if (!reason.empty())
-            *error += ":\n" + QString::fromLocal8Bit(reason.c_str());
+        // What the editor told the user (a newer version, a name it cannot carry, ...) and the
+        // repository's reason: the file, the entry, what is wrong with it.
+        const QString told = shown_since(shown_before);
+        const QString reason =
+            QString::fromLocal8Bit(SDR_DATA_MANAGER::get_data_repository_manager()->get_last_error().c_str());
+        *error = "Cannot open " + path + told;
+        if (!reason.isEmpty() && !told.contains(reason))
+            *error += ":\n" + reason;
+        if (told.isEmpty() && reason.isEmpty())
+            *error += ": the editor refused the file without a reason";
         return false;
     }
     return true;
@@ -305,9 +330,13 @@ void VANTREL_HOST::on_window_up()
     if (!m_project_note.isEmpty())
         post_project_note(m_project_note);
     QString error;
-    const bool script_ran = m_options.script.isEmpty() || run_script(&error);
+    int script_code = 1;
+    const bool script_ran = m_options.script.isEmpty() || run_script(&error, &script_code);
     if (!script_ran)
+    {
         fail(error);
+        m_exit_code = script_code;
+    }
     // A script that stopped half-way leaves a document nobody asked for: it is not saved.
     if (!m_options.save_as.isEmpty())
     {
@@ -350,13 +379,13 @@ bool VANTREL_HOST::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool VANTREL_HOST::run_script(QString* error)
+bool VANTREL_HOST::run_script(QString* error, int* exit_code)
 {
     Tcl_Interp* interpreter = atcl_get_interpreter();
     // The package's test steps answer the modal dialogs they open.
     tst_set_regtest_mode(true);
     return vantrel_run_script(interpreter, QFileInfo(m_options.script).absoluteFilePath(), VANTREL_MAX_SCRIPT_SIZE,
-                              error);
+                              error, exit_code);
 }
 
 void VANTREL_HOST::on_settled()

@@ -46,7 +46,9 @@ private:
     QUI_FRAME_WND* make_editor_window(CREATE_FRAME_WND create);
     static void show_editor_window(QUI_FRAME_WND* frame);
     bool open_document(QString* error);
-    bool run_script(QString* error);
+    // False with the reason and the exit code the run ends with (the script's own `exit N`, else 1).
+    bool run_script(QString* error, int* exit_code);
+    bool check_size(QString* error) const;
     void enter_project_directory();
     QUI_FRAME_WND::PROJECT_RETURN open_project_of(const QString& document);
     QWidget* top_window() const;

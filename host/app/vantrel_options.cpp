@@ -8,9 +8,11 @@
 namespace
 {
 // The picture of the window is held in memory whole: a side past this would ask for
-// gigabytes, and a side below the minimum leaves nothing to draw.
+// gigabytes. The window itself needs more than the minimum here; the host checks that.
 constexpr int MIN_SIDE = 100;
 constexpr int MAX_SIDE = 8192;
+const char* const SIZE_HELP = "Window size, 1280x820 by default; each side up to 8192 and no smaller than "
+                               "the window needs (a smaller size is refused with the smallest).";
 
 bool parse_size(const QString& text, QSize* size)
 {
@@ -23,16 +25,14 @@ bool parse_size(const QString& text, QSize* size)
     *size = parsed;
     return true;
 }
-} // namespace
 
-bool vantrel_parse_options(const QStringList& arguments, VANTREL_OPTIONS* options, QString* message,
-                           bool* help)
+// The options, one place for the parser that reads them and the usage that lists them.
+void describe_options(QCommandLineParser* parser)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Vantrel logic analyzer editor inside the Corvane host.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("file", "Vantrel file (*.vtl) to open; without one a new document is made.",
-                                 "[file]");
+    parser->setApplicationDescription("Vantrel logic analyzer editor inside the Corvane host.");
+    parser->addHelpOption();
+    parser->addPositionalArgument("file", "Vantrel file (*.vtl) to open; without one a new document is made.",
+                                  "[file]");
     const QCommandLineOption script({"s", "script"}, "Run a Tcl script once the editor window is up.",
                                     "tcl-file");
     const QCommandLineOption screenshot(
@@ -47,14 +47,31 @@ bool vantrel_parse_options(const QStringList& arguments, VANTREL_OPTIONS* option
     const QCommandLineOption library("library", "The analyzer library to load.", "so-file");
     const QCommandLineOption main_window("main-window", "Run the editor as the application's main window.");
     const QCommandLineOption batch("batch", "Answer message boxes without showing them.");
-    const QCommandLineOption size("size", "Window size, e.g. 1280x820.", "WxH");
-    parser.addOptions({script, screenshot, save_as, library, main_window, batch, size});
+    const QCommandLineOption size("size", SIZE_HELP, "WxH");
+    parser->addOptions({script, screenshot, save_as, library, main_window, batch, size});
+}
+} // namespace
+
+void vantrel_print_help_all(const QCoreApplication& application)
+{
+    QCommandLineParser parser;
+    describe_options(&parser);
+    // Qt prints the usage with the options it takes itself, then ends the process.
+    parser.process(application);
+}
+
+bool vantrel_parse_options(const QStringList& arguments, VANTREL_OPTIONS* options, QString* message,
+                           bool* help)
+{
+    QCommandLineParser parser;
+    describe_options(&parser);
     if (!parser.parse(arguments))
     {
         *message = parser.errorText();
         return false;
     }
-    *help = parser.isSet("help");
+    options->help_all = parser.isSet("help-all");
+    *help = parser.isSet("help") || options->help_all;
     if (*help)
     {
         *message = parser.helpText();
@@ -76,13 +93,13 @@ bool vantrel_parse_options(const QStringList& arguments, VANTREL_OPTIONS* option
         }
     }
     options->file = parser.positionalArguments().value(0);
-    options->script = parser.value(script);
-    options->screenshot = parser.value(screenshot);
-    options->save_as = parser.value(save_as);
-    options->library = parser.value(library);
-    options->main_window = parser.isSet(main_window);
-    options->batch = parser.isSet(batch) || parser.isSet(screenshot) || parser.isSet(save_as);
-    if (parser.isSet(size) && !parse_size(parser.value(size), &options->size))
+    options->script = parser.value("script");
+    options->screenshot = parser.value("screenshot");
+    options->save_as = parser.value("save-as");
+    options->library = parser.value("library");
+    options->main_window = parser.isSet("main-window");
+    options->batch = parser.isSet("batch") || parser.isSet("screenshot") || parser.isSet("save-as");
+    if (parser.isSet("size") && !parse_size(parser.value("size"), &options->size))
     {
         *message = QString("The size must be given as WIDTHxHEIGHT, each from %1 to %2, e.g. 1280x820.")
                        .arg(MIN_SIDE)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCoreApplication;
+
 struct VANTREL_OPTIONS
 {
     QString file;             // document to open; empty: a new document
@@ -15,9 +17,13 @@ struct VANTREL_OPTIONS
     bool main_window = false; // the editor as the application's main window instead of a child
     bool batch = false;       // no interactive message boxes (answers as in regression tests)
     QSize size = QSize(1280, 820);
+    bool help_all = false;    // --help-all: the usage with Qt's own options
 };
 
 // Parses the arguments (program name first). False with a message for the user when they are
 // not usable; `help` is set when the usage was asked for (and printed into `message`).
 bool vantrel_parse_options(const QStringList& arguments, VANTREL_OPTIONS* options, QString* message,
                            bool* help);
+// Prints the usage with the options Qt takes itself (--help-all) and ends the process, as Qt
+// does for that option.
+void vantrel_print_help_all(const QCoreApplication& application);

@@ -107,9 +107,62 @@ QString evaluate(Tcl_Interp* interpreter, const QByteArray& bytes, const QByteAr
     const char* info = Tcl_GetVar(interpreter, "errorInfo", TCL_GLOBAL_ONLY);
     return QString::fromUtf8(info ? info : Tcl_GetStringResult(interpreter));
 }
+// While a script runs, its `exit` ends the script: the command records the code and unwinds the
+// script with an error that evaluate()'s caller recognises by the record.
+struct SCRIPT_EXIT
+{
+    bool called = false;
+    int code = 0;
+};
+
+int script_exit(ClientData data, Tcl_Interp* interpreter, int objc, Tcl_Obj* const objv[])
+{
+    auto* exit = static_cast<SCRIPT_EXIT*>(data);
+    int code = 0;
+    if (objc > 2)
+    {
+        Tcl_WrongNumArgs(interpreter, 1, objv, "?returnCode?");
+        return TCL_ERROR;
+    }
+    if (objc == 2 && Tcl_GetIntFromObj(interpreter, objv[1], &code) != TCL_OK)
+        return TCL_ERROR;
+    exit->called = true;
+    exit->code = code;
+    Tcl_SetObjResult(interpreter, Tcl_ObjPrintf("the script called exit %d", code));
+    return TCL_ERROR;
+}
+
+// Puts the script's `exit` in place of Tcl's for as long as it lives.
+class EXIT_GUARD
+{
+public:
+    EXIT_GUARD(Tcl_Interp* interpreter, SCRIPT_EXIT* exit) : m_interpreter(interpreter)
+    {
+        m_held = Tcl_GetCommandInfo(interpreter, "exit", &m_original) != 0;
+        if (!m_held)
+            return;
+        Tcl_CmdInfo replaced = m_original;
+        replaced.isNativeObjectProc = 1;
+        replaced.objProc = script_exit;
+        replaced.objClientData = exit;
+        Tcl_SetCommandInfo(interpreter, "exit", &replaced);
+    }
+    ~EXIT_GUARD()
+    {
+        if (m_held)
+            Tcl_SetCommandInfo(m_interpreter, "exit", &m_original);
+    }
+    EXIT_GUARD(const EXIT_GUARD&) = delete;
+    EXIT_GUARD& operator=(const EXIT_GUARD&) = delete;
+
+private:
+    Tcl_Interp* m_interpreter;
+    Tcl_CmdInfo m_original{};
+    bool m_held = false;
+};
 } // namespace
 
-bool vantrel_run_script(Tcl_Interp* interpreter, const QString& path, qint64 limit, QString* error)
+bool vantrel_run_script(Tcl_Interp* interpreter, const QString& path, qint64 limit, QString* error, int* exit_code)
 {
     QByteArray bytes;
     QString problem;
@@ -120,9 +173,23 @@ bool vantrel_run_script(Tcl_Interp* interpreter, const QString& path, qint64 lim
     }
     const QByteArray name = QFile::encodeName(path);
     Tcl_Obj* previous = name_script(interpreter, Tcl_NewStringObj(name.constData(), name.size()));
-    const QString failure = evaluate(interpreter, bytes, name);
+    SCRIPT_EXIT exit;
+    QString failure;
+    {
+        const EXIT_GUARD guard(interpreter, &exit);
+        failure = evaluate(interpreter, bytes, name);
+    }
     Tcl_DecrRefCount(name_script(interpreter, previous));
     Tcl_DecrRefCount(previous);
+    if (exit.called && exit.code == 0)
+        return true;
+    if (exit.called)
+    {
+        if (exit_code != nullptr)
+            *exit_code = exit.code;
+        *error = QString("Tcl script %1 ended the run with exit %2; nothing after it is done").arg(path).arg(exit.code);
+        return false;
+    }
     if (failure.isEmpty())
         return true;
     *error = QString("Tcl script %1 failed:\n%2").arg(path, failure);

@@ -145,6 +145,12 @@ SDR_PLUGIN_GROUP* SDR_DATA_INSTANCE::create_plugin_group_record()
     return m_plugin_groups.back().get();
 }
 
+SDR_PLUGIN_GROUP* SDR_DATA_INSTANCE::create_plugin_group_record(int static_table_index)
+{
+    m_plugin_groups.push_back(std::make_unique<SDR_PLUGIN_GROUP>(static_table_index));
+    return m_plugin_groups.back().get();
+}
+
 void SDR_DATA_INSTANCE::begin_edit()
 {
     m_history->begin();

@@ -64,7 +64,7 @@ bool SDR_DATA_MANAGER::close_session(const char* file)
         return false;
     auto it = m_sessions.find(key_of(file));
     // An editing session still works on it: closing here would pull the document from under it.
-    if (it == m_sessions.end() || it->second->m_tx_user != nullptr)
+    if (it == m_sessions.end() || it->second->get_tx_user() != nullptr)
         return false;
     m_sessions.erase(it);
     return true;

@@ -526,6 +526,10 @@ public:
     SDR_LOG_PAYLOAD_SLOT m_payload{this};
     std::map<int, std::unique_ptr<SDR_DATA_MNEMONICS_TABLE>> m_static_plugin_tables;
 
+private:
+    friend class SDR_LOG_LIST;
+    // The editing session alone gives back what a run replaced (m_replaced).
+    friend class SDR_TX_SESSION;
     // What a run or a read replaced when it took this log (SDR_TX_SESSION::create_new_log), kept
     // until new data has arrived whole: the log shown before in the same view, and the previous
     // content of a reused log. Null when nothing waits to be given back.
@@ -542,9 +546,6 @@ public:
         unsigned char do_not_show = 0;
     };
     std::unique_ptr<REPLACED> m_replaced;
-
-private:
-    friend class SDR_LOG_LIST;
     SDR_DATA_TRIGGER* m_trigger;     // owner; null once the log is removed (parked)
     SDR_LOG_LIST* m_list = nullptr;
     SDR_DATA_LOG* m_previous = nullptr;
@@ -748,6 +749,8 @@ public:
     SDR_LOG_LIST m_logs;
     int m_active_log[2] = {-1, -1};              // normal entry, power-up entry; -1 none
     SDR_LOG_NAMES m_log_names;                   // renaming or removing a log forgets it
+
+private:
     // Parsed advanced expressions per level (not saved). shared_ptr so this header needs no
     // complete factory type: the deleter is fixed where the factory is made.
     std::vector<std::shared_ptr<SCI_ADVANCED_TRIGGER_FACTORY>> m_factories;
@@ -846,6 +849,8 @@ public:
     bool m_clock_invalid = false;                // validity mark, not saved
     std::vector<std::unique_ptr<SDR_DATA_TRIGGER>> m_triggers;   // index 0 is the global one
     int m_active_trigger = 0;
+
+private:
     std::vector<std::unique_ptr<SDR_DATA_WIRE>> m_wires; // data list leaves, made when asked for
 };
 
@@ -922,8 +927,18 @@ public:
     {
         return const_cast<SDR_DATA_INSTANCE*>(this)->get_active_log(power_up);
     }
-    // A new plug-in record owned by this instance (rows point at it).
+    // A new plug-in record owned by this instance (rows point at it); the file reader gives
+    // the static table index it read.
     SDR_PLUGIN_GROUP* create_plugin_group_record();
+    SDR_PLUGIN_GROUP* create_plugin_group_record(int static_table_index);
+    // Every plug-in record the instance ever made, in the order made; read-only from a
+    // read-only instance.
+    int get_num_plugin_groups() const { return int(m_plugin_groups.size()); }
+    SDR_PLUGIN_GROUP* get_plugin_group_at(int index) { return m_plugin_groups[size_t(index)].get(); }
+    const SDR_PLUGIN_GROUP* get_plugin_group_at(int index) const
+    {
+        return m_plugin_groups[size_t(index)].get();
+    }
 
     // Edit bracket and change counting (undo history, see SDR_EDIT_SCOPE).
     void begin_edit();
@@ -933,6 +948,7 @@ public:
     // ones) cannot be undone: they drop the history, and an open bracket records nothing.
     void note_structural_change();
     SDR_UNDO_HISTORY& history() { return *m_history; }
+    const SDR_UNDO_HISTORY& history() const { return *m_history; }
 
     SDR_DATA_SESSION* m_session;     // owner; null once removed (parked)
     SDR_INSTANCE_STATE m_state;
@@ -946,8 +962,12 @@ public:
     std::vector<std::unique_ptr<SDR_DATA_SIGNAL_SET>> m_signal_sets;   // index 0 is the global one
     int m_active_signal_set = 0;
     SDR_INT_DATA_MAP m_position_data[2];         // normal entry, power-up entry (UI state)
+
+private:
     std::vector<std::unique_ptr<SDR_PLUGIN_GROUP>> m_plugin_groups;    // every record ever made
     std::unique_ptr<SDR_UNDO_HISTORY> m_history;
+
+public:
     uint64_t m_change_count = 0;
     bool m_modified_since_save = false;
     bool m_creation_undone = false;  // parked by the undo of its creation; a redo may bring it back
@@ -1022,8 +1042,25 @@ public:
     void clear_modified();
     std::string unique_instance_name() const;
 
-    // Undo of the tables across the instances' histories; made first, so it outlives them.
+    // Undo of the tables across the instances' histories.
+    SDR_SHARED_UNDO* shared_undo() { return m_shared_undo.get(); }
+    const SDR_SHARED_UNDO* shared_undo() const { return m_shared_undo.get(); }
+    // The editing session over this data, if any; read-only from read-only data. Only the
+    // editing session sets it, when it takes the data and when it lets it go.
+    SDR_TX_SESSION* get_tx_user() { return m_tx_user; }
+    const SDR_TX_SESSION* get_tx_user() const { return m_tx_user; }
+    void set_tx_user(SDR_TX_SESSION* user) { m_tx_user = user; }
+    // The checksums of samples still being taken after the open (null when none were left);
+    // the file reader sets it.
+    const std::shared_ptr<SDR_OPEN_CHECK>& open_check() { return m_open_check; }
+    const SDR_OPEN_CHECK* open_check() const { return m_open_check.get(); }
+    void set_open_check(std::shared_ptr<SDR_OPEN_CHECK> check) { m_open_check = std::move(check); }
+
+private:
+    // Made first, so it outlives the instances' histories.
     std::unique_ptr<SDR_SHARED_UNDO> m_shared_undo;
+
+public:
     std::string m_name;              // absolute file path, or the reserved wizard name
     int m_file_version = 1;
     bool m_stripped = false;
@@ -1036,18 +1073,26 @@ public:
     std::string m_jtag_device_name;
     std::string m_sof_file_name;
     std::vector<SDR_EMBEDDED_FILE> m_embedded_files;
-    // The checksums of samples still being taken after the open (null when none were left).
+
+private:
     std::shared_ptr<SDR_OPEN_CHECK> m_open_check;
+
+public:
     bool m_gui_logging = false;
     unsigned char m_tx_gen2 = 0;
     bool m_tree_records_pending = false;   // stored trees not yet rebuilt through a root
     bool m_incremental_route_used = false;
     bool m_modified = false;               // non-undoable edits (session data, structure)
     bool m_undoable_modified = false;      // set_undoable_modified_flag
-    SDR_TX_SESSION* m_tx_user = nullptr;   // the editing session over this data, if any
+
+private:
+    SDR_TX_SESSION* m_tx_user = nullptr;
+
+public:
     int m_next_link_id = 1;
     int m_next_instance_ordinal = 0;
 
+private:
     // Removed objects, kept until the session dies so stale pointers never dangle.
     std::vector<std::unique_ptr<SDR_DATA_INSTANCE>> m_parked_instances;
     std::vector<std::unique_ptr<SDR_DATA_SIGNAL_SET>> m_parked_signal_sets;

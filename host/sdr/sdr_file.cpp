@@ -8,10 +8,12 @@
 #include "host/sdr/sdr_file_document_reader.h"
 #include "host/sdr/sdr_file_document_writer.h"
 #include "host/sdr/sdr_file_error.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_file_restore.h"
 #include "host/sdr/sdr_file_save_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <new>
 
@@ -91,6 +93,20 @@ bool sdr_write_session_file(const SDR_DATA_SESSION& session, const std::string& 
     if (error)
         error->clear();
     return true;
+}
+
+std::string sdr_save_target_problem(const std::string& path)
+{
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    SDR_FILE_ERROR problem(file);
+    if (!representable(path, &problem))
+        return problem.message().toStdString();
+    const QString there = SDR_FILE_REPLACEMENT::target_problem(file);
+    if (there.isEmpty())
+        return std::string();
+    problem.set_file(QFileInfo(file).absoluteFilePath());
+    problem.set(QString(), there);
+    return problem.message().toStdString();
 }
 
 // An allocation that fails anywhere in the reading refuses the file like any other problem:

@@ -1,22 +1,15 @@
 #pragma once
-// Writes an analyzer file as a ZIP archive without ever exposing a half-written file:
-// the archive goes into a temporary file beside the target, and only a complete archive
-// that is on disk is renamed over the target, and the rename is flushed to disk with the
-// folder. Until commit() succeeds the target is untouched.
-//
-// The temporary file has no name while it is written (where the file system allows), so a
-// crash leaves nothing behind; it gets its name ("<name>.saving-XXXXXX", locked while this
-// writer lives, see sdr_file_save_folder.h) only once complete. A save through a symbolic link
-// replaces the file the link ends at. A file with other hard links, or of an owner the new
-// file cannot be given, is rewritten in place from the finished temporary file instead, so
-// that its links, owner and permissions stay; its space is claimed first, so a full disk fails
-// the save before the file is touched.
+// Writes an analyzer file as a ZIP archive without ever exposing a half-written file: the
+// archive goes into the temporary file of an SDR_FILE_REPLACEMENT, which decides what may be
+// written over and replaces the target only with a complete archive that is on disk (see
+// sdr_file_replacement.h). Until commit() succeeds the target is untouched.
 //
 // The records are written here rather than through a ZIP library because saving must cost
 // little more than writing the samples: payload bytes go from their buffers to the file in
 // large gathered writes, never copied, with the checksum from SDR_FILE_CRC.
 
 #include "host/sdr/sdr_file_error.h"
+#include "host/sdr/sdr_file_replacement.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +39,8 @@ public:
 
     void set_limits(const LIMITS& limits) { m_limits = limits; }
 
-    // Creates the temporary file in the target's folder (first removing what crashed saves
-    // left there).
+    // Checks the target and creates the temporary file in its folder (first removing what
+    // crashed saves left there).
     bool begin(SDR_FILE_ERROR* error);
     // Adds an entry made of the pieces written one after another. The pieces are shared,
     // not copied, and are only read while commit() writes the archive, so large payloads
@@ -59,7 +52,7 @@ public:
     // are written as they are, unchecked (damaged samples keep their damage).
     bool add_stored_entry(const QString& name, const SDR_STORED_ENTRY& stored, SDR_FILE_ERROR* error);
     // Writes the archive, flushes it to disk, then renames it over the target (or rewrites
-    // the target in place, see above).
+    // the target in place, see sdr_file_replacement.h).
     bool commit(SDR_FILE_ERROR* error);
 
     // The temporary file's name; empty while it has none.
@@ -87,23 +80,8 @@ private:
     // life cycle (sdr_file_archive_writer.cpp)
     void discard();
     bool fail(SDR_FILE_ERROR* error, const QString& entry, const QString& problem);
-    bool fail_system(SDR_FILE_ERROR* error, const QString& problem);
-    bool check_target(SDR_FILE_ERROR* error);
-    bool create_temporary(SDR_FILE_ERROR* error);
-    bool create_named_temporary();
-    bool name_temporary(SDR_FILE_ERROR* error);
-    bool flush_temporary(SDR_FILE_ERROR* error);
-    void release_target_cache();
-    bool replace_target(SDR_FILE_ERROR* error);
-
-    // the target's identity (sdr_file_archive_writer_target.cpp)
-    bool resolve_target(SDR_FILE_ERROR* error);
-    void keep_owner_and_permissions();
-    bool rewrite_in_place(SDR_FILE_ERROR* error);
-    bool copy_into(int target, SDR_FILE_ERROR* error);
 
     // entry data and output (sdr_file_archive_writer_data.cpp)
-    static bool write_gathered(int fd, iovec* iov, int count);
     bool prepare_all(SDR_FILE_ERROR* error);
     bool prepare(ENTRY* entry);
     bool deflate_entry(ENTRY* entry);
@@ -120,12 +98,7 @@ private:
     QByteArray end_records(quint64 directory_offset, quint64 directory_size) const;
     void stamp_time();
 
-    QString m_target;                 // as the user named it, for messages
-    QByteArray m_real;                // the file the save replaces, links followed
-    QByteArray m_folder;              // the folder of m_real
-    QByteArray m_temp_path;           // the temporary file's name, empty while it has none
-    int m_fd = -1;                    // the temporary file, locked
-    bool m_in_place = false;          // rewrite the target's own file instead of renaming
+    SDR_FILE_REPLACEMENT m_file;      // the target and the temporary file the archive goes into
     bool m_committed = false;
     LIMITS m_limits;
     std::vector<ENTRY> m_entries;

@@ -67,30 +67,6 @@ void start_writeback(int fd, quint64 offset, quint64 length)
 }
 } // namespace
 
-// Writes every byte of the gathered pieces, resuming after short writes (a single write
-// stops short of 2 GiB on Linux).
-bool SDR_FILE_ARCHIVE_WRITER::write_gathered(int fd, iovec* iov, int count)
-{
-    while (count > 0) {
-        const ssize_t n = ::writev(fd, iov, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        size_t left = size_t(n);
-        for (; count > 0 && left >= iov->iov_len; ++iov, --count)
-            left -= iov->iov_len;
-        if (count > 0) {
-            iov->iov_base = static_cast<char*>(iov->iov_base) + left;
-            iov->iov_len -= left;
-        }
-    }
-    return true;
-}
-
 // Compressed entries keep their deflated stream only where it is smaller than the data. Runs
 // on a worker thread: it reports only through its result.
 bool SDR_FILE_ARCHIVE_WRITER::deflate_entry(ENTRY* entry)
@@ -176,10 +152,10 @@ bool SDR_FILE_ARCHIVE_WRITER::write_queue(SDR_FILE_ERROR* error)
     for (int next = 0; next < m_queue.size();) {
         quint64 bytes = 0;
         next = gather(next, &batch, &bytes);
-        if (!write_gathered(m_fd, batch.data(), int(batch.size())))
+        if (!SDR_FILE_REPLACEMENT::write_gathered(m_file.fd(), batch.data(), int(batch.size())))
             return fail(error, QString(),
                         QStringLiteral("cannot write the archive: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-        start_writeback(m_fd, written, bytes);
+        start_writeback(m_file.fd(), written, bytes);
         written += bytes;
     }
     m_queue.clear();

@@ -69,7 +69,7 @@ std::unique_ptr<SDR_DATA_SESSION> SDR_FILE_DOCUMENT_READER::read(const std::stri
         return nullptr;
     continue_counters();
     // The checksums of the samples left in the file are taken from now on, beside the window.
-    if (m_session->m_open_check == m_sums)
+    if (m_session->open_check() == m_sums)
         m_sums->start();
     if (m_format_version > SDR_FILE_DOCUMENT_WRITER::FORMAT_VERSION)
         for (const auto& instance : m_session->m_instances)
@@ -339,8 +339,7 @@ void SDR_FILE_DOCUMENT_READER::read_plugin_group(SDR_DATA_INSTANCE* instance)
     }
     if (!count(SDR_FILE_ELEMENT::PLUGIN_GROUP))
         return;
-    instance->m_plugin_groups.push_back(std::make_unique<SDR_PLUGIN_GROUP>(index));
-    SDR_PLUGIN_GROUP* group = instance->m_plugin_groups.back().get();
+    SDR_PLUGIN_GROUP* group = instance->create_plugin_group_record(index);
     m_plugin_ids[id] = group;
     group->set_plugin_name(m_in->text("plugin").c_str());
     group->set_table_name(m_in->text("table").c_str());

@@ -498,7 +498,7 @@ bool SDR_FILE_DOCUMENT_READER::leave_payloads(std::vector<LEFT_ENTRY>* left)
         if (!leave_payload(entry))
             return false;
     if (unchecked)
-        m_session->m_open_check = m_sums;
+        m_session->set_open_check(m_sums);
     return true;
 }
 

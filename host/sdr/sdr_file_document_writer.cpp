@@ -190,11 +190,11 @@ void SDR_FILE_DOCUMENT_WRITER::write_instance(const SDR_DATA_INSTANCE& instance)
 void SDR_FILE_DOCUMENT_WRITER::write_plugin_groups(const SDR_DATA_INSTANCE& instance)
 {
     m_plugin_ids.clear();
-    for (size_t i = 0; i < instance.m_plugin_groups.size(); ++i)
-        m_plugin_ids[instance.m_plugin_groups[i].get()] = int(i);
+    for (int i = 0; i < instance.get_num_plugin_groups(); ++i)
+        m_plugin_ids[instance.get_plugin_group_at(i)] = i;
     m_out.start("plugin_groups");
-    for (size_t i = 0; i < instance.m_plugin_groups.size(); ++i)
-        write_plugin_group(*instance.m_plugin_groups[i], int(i));
+    for (int i = 0; i < instance.get_num_plugin_groups(); ++i)
+        write_plugin_group(*instance.get_plugin_group_at(i), i);
     m_out.end();
 }
 

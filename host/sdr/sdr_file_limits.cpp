@@ -123,13 +123,15 @@ qint64 SDR_FILE_LIMITS::count(const SDR_DATA_SESSION& session, SDR_FILE_ELEMENT 
         return session.m_mnemonics.get_num_entries() + log_tally(session).table_entries;
     case SDR_FILE_ELEMENT::PLUGIN_GROUP:
         for (const auto& instance : session.m_instances)
-            n += qint64(instance->m_plugin_groups.size());
+            n += qint64(instance->get_num_plugin_groups());
         return n;
     case SDR_FILE_ELEMENT::PLUGIN_OPTION:
         for (const auto& instance : session.m_instances)
-            for (const auto& group : instance->m_plugin_groups)
+            for (int i = 0; i < instance->get_num_plugin_groups(); ++i) {
+                const SDR_PLUGIN_GROUP* group = instance->get_plugin_group_at(i);
                 n += group->get_user_option_count() + group->get_internal_option_count() +
                      group->get_trigger_symbols().size();
+            }
         return n;
     case SDR_FILE_ELEMENT::FLAG:
         for_each_trigger(session, [&n](const SDR_DATA_TRIGGER& t) { n += qint64(t.state().flags.size()); });

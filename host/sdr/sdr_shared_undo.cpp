@@ -64,7 +64,7 @@ bool SDR_SHARED_UNDO::before_table_change(const QByteArray& name)
     if (history == nullptr) {
         // Without an editing session there is no history to keep it (a file being read, a
         // document opened only to import from): the change is simply permanent.
-        if (m_session->m_tx_user != nullptr)
+        if (m_session->get_tx_user() != nullptr)
             return sdr_verify(false, "a mnemonic table changes only inside an edit bracket", __FILE__, __LINE__);
         note_permanent_change(name);
         return true;

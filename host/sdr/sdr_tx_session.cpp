@@ -124,7 +124,7 @@ bool SDR_TX_SESSION::open_file(const char* path)
 {
     if (SDR_DATA_SESSION* open = manager()->get_session_opened(path)) {
         // Opened through the manager (an import), nobody edits it yet: adopt it.
-        if (open->m_tx_user != nullptr) {
+        if (open->get_tx_user() != nullptr) {
             m_last_error = std::string("The file ") + path + " is already open.";
             return false;
         }
@@ -146,7 +146,7 @@ bool SDR_TX_SESSION::open_file(const char* path)
 
 bool SDR_TX_SESSION::open_session(SDR_DATA_SESSION* session)
 {
-    if (!SDR_VERIFY(session != NULL) || !SDR_VERIFY(m_data == NULL) || !SDR_VERIFY(session->m_tx_user == NULL))
+    if (!SDR_VERIFY(session != NULL) || !SDR_VERIFY(m_data == NULL) || !SDR_VERIFY(session->get_tx_user() == NULL))
         return false;
     if (!manager()->is_registered(session)) {
         // The registry deletes what it refuses; a session it would refuse stays the caller's.
@@ -163,7 +163,7 @@ bool SDR_TX_SESSION::open_session(SDR_DATA_SESSION* session)
 void SDR_TX_SESSION::attach(SDR_DATA_SESSION* session)
 {
     m_data = session;
-    m_data->m_tx_user = this;
+    m_data->set_tx_user(this);
     m_is_tx_gen2 = m_data->m_tx_gen2;
     if (m_data->m_tree_records_pending && m_root != nullptr)
         sdr_rebuild_session_trees(*m_data, m_root);
@@ -267,9 +267,9 @@ std::vector<SDR_LOG_TROUBLE> SDR_TX_SESSION::get_damaged_logs()
 
 bool SDR_TX_SESSION::when_open_checked(std::function<void()> call)
 {
-    if (m_data == nullptr || !m_data->m_open_check || m_data->m_open_check->done())
+    if (m_data == nullptr || !m_data->open_check() || m_data->open_check()->done())
         return false;
-    m_data->m_open_check->when_done(std::move(call));
+    m_data->open_check()->when_done(std::move(call));
     return true;
 }
 
@@ -303,9 +303,9 @@ void SDR_TX_SESSION::close_session()
     if (open_brackets > 0)
         standin::sdr::detail::count_unbalanced_at_close(open_brackets);
     detach_all_entries();
-    if (m_data->m_open_check)
-        m_data->m_open_check->forget();
-    m_data->m_tx_user = nullptr;
+    if (m_data->open_check())
+        m_data->open_check()->forget();
+    m_data->set_tx_user(nullptr);
     manager()->release_session(m_data);
     m_data = nullptr;
 }

@@ -7,22 +7,14 @@
 #include "host/sdr/sdr_compiled_design.h"
 #include "host/sdr/sdr_data_manager.h"
 #include "host/sdr/sdr_file_limits.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_tx_session_entry.h"
 #include "host/standin/sdr_control.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
-
-namespace
-{
-QString qpath(const char* path)
-{
-    return QString::fromLocal8Bit(path);
-}
-} // namespace
 
 // ---- UI state ---------------------------------------------------------------------------------
 
@@ -188,13 +180,11 @@ bool SDR_TX_SESSION::extract_sof_file(int index, const char* path) const
     SDR_EMBEDDED_FILE* file = embedded_at(m_data, index);
     if (file == nullptr || path == nullptr)
         return false;
-    // Written beside the target and renamed over it, so a failed write leaves no torn file.
-    QSaveFile out(qpath(path));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(file->bytes) != file->bytes.size())
-        return false;
-    return out.commit();
+    // Written as every file of the host is written over another (see sdr_file_replacement.h): a
+    // failed write leaves no torn file, a read-only one is not replaced, links stay.
+    const QByteArray& bytes = file->bytes;
+    return sdr_replace_file(
+        path, [&bytes](QIODevice* out) { return out->write(bytes) == bytes.size(); }, nullptr);
 }
 
 // ---- compilation ----------------------------------------------------------------

@@ -178,7 +178,7 @@ SDR_TX_SESSION* editing_session_of(SDR_DATA_TRIGGER* trigger)
 {
     SDR_DATA_INSTANCE* instance = trigger != nullptr ? trigger->get_instance() : nullptr;
     SDR_DATA_SESSION* data = instance != nullptr ? instance->m_session : nullptr;
-    SDR_TX_SESSION* editing = data != nullptr ? data->m_tx_user : nullptr;
+    SDR_TX_SESSION* editing = data != nullptr ? data->get_tx_user() : nullptr;
     return editing != nullptr && editing->get_data_session() == data ? editing : nullptr;
 }
 } // namespace

@@ -2,7 +2,10 @@
 // grouping and ungrouping rows, and the tree queries.
 #include "host/sdr/sdr_tx_signal_nodes.h"
 
+#include "host/sdr/sdr_range_names.h"
+
 #include <algorithm>
+#include <string>
 #include <set>
 
 // ---- tree bookkeeping ------------------------------------------------------------------------
@@ -132,6 +135,74 @@ void SDR_TX_SIGNAL_NODES::drop_empty_groups(SDR_NODE_LIST& list)
     }
 }
 
+namespace
+{
+// "base[hi..lo]" split into its parts; false for any other name.
+bool split_range_name(const std::string& name, std::string* base, int* first, int* last)
+{
+    const size_t open = name.rfind('[');
+    const size_t dots = name.find("..", open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || open == 0 || dots == std::string::npos || name.back() != ']')
+        return false;
+    const std::string from = name.substr(open + 1, dots - open - 1);
+    const std::string to = name.substr(dots + 2, name.size() - dots - 3);
+    const auto number = [](const std::string& text) {
+        return !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!number(from) || !number(to))
+        return false;
+    *base = name.substr(0, open);
+    *first = std::stoi(from);
+    *last = std::stoi(to);
+    return true;
+}
+
+// The bit index of a leaf named "base[k]"; -1 for any other name.
+int bit_of(const std::string& name, const std::string& base)
+{
+    if (name.size() < base.size() + 3 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '[' ||
+        name.back() != ']')
+        return -1;
+    const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 2);
+    if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+} // namespace
+
+bool sdr_fit_range_names(SDR_NODE_LIST& list)
+{
+    bool changed = false;
+    for (int g = 0; g < list.size(); ++g)
+    {
+        std::string base;
+        int first = 0;
+        int last = 0;
+        if (!SDR_TX_SIGNAL_NODES::is_group_row(list.at(g)) || !split_range_name(list.at(g).name, &base, &first, &last))
+            continue;
+        const int step = first >= last ? -1 : 1;
+        std::vector<int> bits;
+        for (int m = g + 1; m <= list.at(g).subtree_end && m < list.size(); ++m)
+            if (list.at(m).depth == list.at(g).depth + 1)
+                bits.push_back(SDR_TX_SIGNAL_NODES::is_group_row(list.at(m)) ? -1 : bit_of(list.at(m).name, base));
+        bool in_order = !bits.empty();
+        for (size_t k = 0; k < bits.size() && in_order; ++k)
+            in_order = bits[k] >= 0 && (k == 0 || bits[k] == bits[k - 1] + step);
+        if (!in_order || (bits.front() == first && bits.back() == last))
+            continue;
+        const std::string name = base + "[" + std::to_string(bits.front()) + ".." + std::to_string(bits.back()) + "]";
+        const SDR_NODE_LIST& rows = list; // reads, which leave the list's version alone
+        const auto taken = [&name](const SDR_NODE_ROW& row) {
+            return SDR_TX_SIGNAL_NODES::is_group_row(row) && row.name == name;
+        };
+        if (std::any_of(rows.begin(), rows.end(), taken))
+            continue;
+        list[g].name = name;
+        changed = true;
+    }
+    return changed;
+}
+
 std::vector<bool> SDR_TX_SIGNAL_NODES::with_subtrees(const SDR_NODE_LIST& list, std::vector<bool> chosen)
 {
     chosen.resize(size_t(list.size()), false);
@@ -231,6 +302,7 @@ int SDR_TX_SIGNAL_NODES::delete_rows(const std::vector<bool>& doomed)
     const int before = list->size();
     remove_rows(*list, doomed, &removed_links);
     drop_empty_groups(*list); // a group emptied by the deletion goes too, and counts
+    sdr_fit_range_names(*list);
     const int removed = before - list->size();
     structure_changed(removed_links);
     return removed;

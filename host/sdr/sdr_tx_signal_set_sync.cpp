@@ -4,6 +4,8 @@
 // members, so a bus made in the trigger list shows as a bus in the data list too.
 #include "host/sdr/sdr_tx_signal_set.h"
 
+#include "host/sdr/sdr_range_names.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -348,7 +350,9 @@ void SDR_TX_SIGNAL_SET::sync_data_list(SDR_DATA_SIGNAL_SET* set, SDR_DATA_TRIGGE
     // The trigger list is kept recomputed by every structural change, so parent rows and
     // subtree ends can be trusted here.
     DATA_LIST_BUILDER builder(trigger->state().trigger_list, set->state().data_list);
-    const SDR_NODE_LIST next = builder.build(set->state().data_list);
+    SDR_NODE_LIST next = builder.build(set->state().data_list);
+    // A bus of which bits are no longer captured says which it shows.
+    sdr_fit_range_names(next);
     if (same_list(next, set->state().data_list))
         return;
     if (!as_edit)

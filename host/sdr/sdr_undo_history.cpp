@@ -57,7 +57,7 @@ SDR_UNDO_STEP::~SDR_UNDO_STEP()
 
 SDR_UNDO_HISTORY::SDR_UNDO_HISTORY(SDR_DATA_INSTANCE* instance)
     : m_instance(instance),
-      m_shared(instance->m_session != nullptr ? instance->m_session->m_shared_undo.get() : nullptr)
+      m_shared(instance->m_session != nullptr ? instance->m_session->shared_undo() : nullptr)
 {
 }
 
@@ -206,7 +206,7 @@ SDR_UNDO_REFUSAL SDR_UNDO_HISTORY::name_refusal(const SDR_INSTANCE_SNAPSHOT& tar
 
 bool SDR_UNDO_HISTORY::undo_creation()
 {
-    SDR_TX_SESSION* tx = m_instance->m_session->m_tx_user;
+    SDR_TX_SESSION* tx = m_instance->m_session->get_tx_user();
     // The instance goes away with its history; it is parked, so this object stays alive until
     // the call returns, but nothing of it may be touched after the removal.
     return tx != nullptr && tx->undo_instance_creation(m_instance);
@@ -228,7 +228,7 @@ bool SDR_UNDO_HISTORY::redo_revival(SDR_UNDO_STEP* step)
 {
     SDR_DATA_SESSION* session = m_instance->m_session;
     SDR_DATA_INSTANCE* removed = step->revived;
-    if (session->m_tx_user == nullptr)
+    if (session->get_tx_user() == nullptr)
         return false;
     if (session->find_instance(removed->m_state.name.c_str()) != nullptr) {
         SDR_UNDO_REFUSAL{"Cannot bring back instance \"%1!s!\": another instance has that name now./"
@@ -241,7 +241,7 @@ bool SDR_UNDO_HISTORY::redo_revival(SDR_UNDO_STEP* step)
     // The step goes back to the instance it came from: it leaves this history (no redo tail of
     // this instance is lost, the position stays).
     m_steps.erase(m_steps.begin() + m_position);
-    session->m_tx_user->revive_instance(removed, index);
+    session->get_tx_user()->revive_instance(removed, index);
     return true;
 }
 
@@ -258,9 +258,9 @@ void SDR_UNDO_HISTORY::after_restore(bool powerup_was)
 {
     m_instance->m_modified_since_save = true;
     SDR_DATA_SESSION* session = m_instance->m_session;
-    if (session != nullptr && session->m_tx_user != nullptr &&
+    if (session != nullptr && session->get_tx_user() != nullptr &&
         powerup_was != m_instance->m_state.powerup_enabled)
-        session->m_tx_user->rebuild_entries();
+        session->get_tx_user()->rebuild_entries();
 }
 
 void SDR_UNDO_HISTORY::set_max_steps(int steps)
@@ -334,8 +334,8 @@ SDR_INSTANCE_SNAPSHOT SDR_UNDO_HISTORY::capture() const
                 snapshot.log_names.emplace_back(log.get(), log->m_name);
         }
     }
-    for (const auto& group : m_instance->m_plugin_groups)
-        snapshot.plugin_groups.emplace_back(group.get(), *group);
+    for (int i = 0; i < m_instance->get_num_plugin_groups(); ++i)
+        snapshot.plugin_groups.emplace_back(m_instance->get_plugin_group_at(i), *m_instance->get_plugin_group_at(i));
     return snapshot;
 }
 
@@ -371,7 +371,7 @@ void SDR_UNDO_HISTORY::restore(const SDR_INSTANCE_SNAPSHOT& snapshot)
 
 bool SDR_UNDO_HISTORY::plugin_groups_changed(const SDR_INSTANCE_SNAPSHOT& before) const
 {
-    if (before.plugin_groups.size() != m_instance->m_plugin_groups.size())
+    if (before.plugin_groups.size() != size_t(m_instance->get_num_plugin_groups()))
         return true;
     for (const auto& entry : before.plugin_groups)
         if (*entry.first != entry.second)

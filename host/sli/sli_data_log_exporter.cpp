@@ -3,19 +3,18 @@
 #include "host/sli.h"
 
 #include "host/fio.h"
+#include "host/sdr/sdr_file_replacement.h"
+#include "host/sdr/sdr_log_channels.h"
 #include "host/sdr/sdr_tx_signal_nodes.h"
 #include "host/sli/sli_vector_database.h"
 #include "host/standin/sli_control.h"
 #include "host/standin/standin.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
-#include <deque>
 #include <new>
-#include <unordered_map>
 
 namespace
 {
@@ -63,19 +62,10 @@ std::shared_ptr<const SDR_LOG_PAYLOAD> whole_payload(const std::shared_ptr<const
     return copy;
 }
 
-// The names the channels had when the log was acquired; a log that kept none (an older file)
-// takes the signal set's present wires, and a channel without a name is "wire<i>".
-std::vector<std::string> channel_names(const SDR_DATA_LOG* log, int channels)
+// The names the channels had when the log was acquired, as the file lists them: a channel
+// without a name is "wire<i>".
+std::vector<std::string> listed_names(std::vector<std::string> names)
 {
-    std::vector<std::string> names(log->m_wire_names.begin(),
-                                   log->m_wire_names.begin() + std::min<size_t>(log->m_wire_names.size(), size_t(channels)));
-    const SDR_DATA_SIGNAL_SET* set = log->get_signal_set();
-    const int wires = set != nullptr ? set->get_data_wire_width() : 0;
-    for (int i = int(names.size()); i < channels; ++i) {
-        const SDR_DATA_WIRE* wire = i < wires ? set->get_data_wire_at(i) : nullptr;
-        const bool named = wire != nullptr && *wire->get_name() != '\0';
-        names.push_back(named ? std::string(wire->get_name()) : std::string());
-    }
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i].empty())
             names[i] = "wire" + std::to_string(i);
@@ -101,27 +91,17 @@ std::string without_range(const std::string& name)
 }
 
 // The groups of the node list the log shows (its signal set's data list), each as a vector of
-// the log's channels. Each leaf row takes the next channel acquired under its name, so the
-// channels are found whether or not the list changed since the acquisition; a group one of
-// whose leaves has none is left out. A group reads its first row as the most significant bit
-// unless its order is set from the least significant one.
+// the log's channels, found by wire name (sdr_log_channels_of_rows) whether or not the list
+// changed since the acquisition; a group one of whose leaves has none is left out. A group reads
+// its first row as the most significant bit unless its order is set from the least significant
+// one.
 std::vector<SLI_BUS> buses_of(const SDR_DATA_LOG* log, const std::vector<std::string>& names)
 {
     const SDR_DATA_SIGNAL_SET* set = log->get_signal_set();
     if (set == nullptr)
         return {};
-    std::unordered_map<std::string, std::deque<int>> unclaimed;
-    for (size_t c = 0; c < names.size(); ++c)
-        unclaimed[names[c]].push_back(int(c));
     const SDR_NODE_LIST& list = set->state().data_list;
-    std::vector<int> channel_of(size_t(list.size()), -1);
-    for (int row = 0; row < list.size(); ++row) {
-        auto found = SDR_TX_SIGNAL_NODES::is_group_row(list[row]) ? unclaimed.end() : unclaimed.find(list[row].name);
-        if (found != unclaimed.end() && !found->second.empty()) {
-            channel_of[size_t(row)] = found->second.front();
-            found->second.pop_front();
-        }
-    }
+    const std::vector<int> channel_of = sdr_log_channels_of_rows(names, list);
     std::vector<SLI_BUS> buses;
     for (int row = 0; row < list.size(); ++row) {
         if (!SDR_TX_SIGNAL_NODES::is_group_row(list[row]))
@@ -179,8 +159,9 @@ bool SLI_DATA_LOG_EXPORTER::create_vector_database(const SDR_DATA_LOG* log, SLI_
     database->format = format;
     database->clock_interval_ps = std::max(0LL, clock_interval_ps);
     database->payload = whole_payload(log->m_payload.shared());
-    database->names = channel_names(log, database->channels());
-    database->buses = buses_of(log, database->names);
+    const std::vector<std::string> acquired = sdr_log_channel_names(*log, database->channels());
+    database->buses = buses_of(log, acquired);
+    database->names = listed_names(acquired);
     database->scope = scope_of(log);
     database->log_name = log->get_name();
     const int trigger = database->payload->trigger_position;
@@ -203,21 +184,26 @@ bool SLI_DATA_LOG_EXPORTER::export_file(const char* path)
     sli_data_log_exporter_standin().last.path = path;
     if (const std::string problem = fio_write_target_problem(path); !problem.empty())
         return fail(path, problem);
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(path, "the file cannot be written: " + file.errorString().toStdString());
-    SLI_OUTPUT out(&file, fail_after);
-    bool written = false;
-    try {
-        written = sli_write_database(*m_database, &out);
-    } catch (const std::bad_alloc&) {
-        // A text piece too large for the memory left: the export fails, the editor goes on.
-    }
-    if (!out.finish() || !written) {
-        file.cancelWriting();
+    // Written whole beside the file and put in its place as a save puts a document.
+    bool whole = true;
+    const auto write = [&](QIODevice* file) {
+        SLI_OUTPUT out(file, fail_after);
+        bool written = false;
+        try {
+            written = sli_write_database(*m_database, &out);
+        } catch (const std::bad_alloc&) {
+            // A text piece too large for the memory left: the export fails, the editor goes on.
+        }
+        whole = out.finish() && written;
+        return whole;
+    };
+    std::string error;
+    if (sdr_replace_file(path, write, &error))
+        return true;
+    if (!whole)
         return fail(path, "the file could not be written whole");
-    }
-    return file.commit() || fail(path, "the file cannot be written: " + file.errorString().toStdString());
+    m_last_error = error;
+    return false;
 }
 
 bool SLI_DATA_LOG_EXPORTER::fail(const std::string& path, const std::string& problem)

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,9 +138,32 @@ TEST(vantrel_app, prints_its_usage_and_refuses_bad_options_without_a_display)
     for (const char* option : {"-s, --script", "-p, --screenshot", "--library", "--main-window", "--batch",
                                "--size", "--help-all", "-h, --help"})
         EXPECT_TRUE(help.output.contains(option)) << option << " in\n" << help.output.toStdString();
+    const run_result all = run(binary("vantrel"), {"--help-all"}, environment);
+    EXPECT_EQ(all.code, 0) << all.errors.toStdString();
+    for (const char* option : {"--size", "--help-all", "-qmljsdebugger"})
+        EXPECT_TRUE(all.output.contains(option)) << option << " in\n" << all.output.toStdString();
     const run_result wrong = run(binary("vantrel"), {"--no-such-option"}, environment);
     EXPECT_EQ(wrong.code, 2);
     EXPECT_TRUE(wrong.errors.contains("no-such-option")) << wrong.errors.toStdString();
+}
+
+// A window smaller than its menus, bars and panes need is refused with the smallest size it can
+// have, and that size gives a window and picture of exactly that size.
+TEST(vantrel_app, a_size_below_the_windows_smallest_is_refused_with_the_smallest)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("window.png");
+    const run_result small = run(binary("vantrel"), {"--screenshot", picture, "--size", "100x100", demo_document()});
+    EXPECT_EQ(small.code, 1);
+    EXPECT_FALSE(QFileInfo::exists(picture)) << "no picture of another size";
+    const QRegularExpressionMatch least =
+        QRegularExpression("The window cannot be smaller than (\\d+)x(\\d+): --size 100x100 is refused")
+            .match(small.errors);
+    ASSERT_TRUE(least.hasMatch()) << small.errors.toStdString();
+    const QString size = least.captured(1) + "x" + least.captured(2);
+    const run_result smallest = run(binary("vantrel"), {"--screenshot", picture, "--size", size, demo_document()});
+    ASSERT_EQ(smallest.code, 0) << smallest.errors.toStdString();
+    EXPECT_EQ(QImage(picture).size(), QSize(least.captured(1).toInt(), least.captured(2).toInt()));
 }
 
 // The demo tool answers --help with its usage, and refuses an option it does not know (or a

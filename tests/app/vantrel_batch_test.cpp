@@ -2,6 +2,8 @@
 // belongs or under another name than the one given, and --script reads its script up to a
 // limit and names a script that is not there.
 #include "host/app/vantrel_script.h"
+#include "host/sdr/sdr_tx_session.h"
+#include "host/sdr/sdr_tx_trigger.h"
 #include "support/demo_files.h"
 #include "vantrel_run.h"
 
@@ -66,6 +68,21 @@ template <class READER> auto fed_through_fifo(const QString& path, const QByteAr
     return result;
 }
 
+// Whether the analyzer file at `path` lists `node` in a trigger of one of its instances.
+bool holds_node(const QString& path, const std::string& node)
+{
+    SDR_TX_SESSION session(nullptr, false);
+    if (!session.open_session(QFile::encodeName(path).constData()))
+        return false;
+    bool found = false;
+    for (int entry = 0; entry < session.get_num_instances() && !found; ++entry)
+        if (SDR_TX_TRIGGER* trigger = session.get_trigger_at(entry, false))
+            for (int row = 0; row < trigger->get_num_nodes() && !found; ++row)
+                found = trigger->get_node_name(row) == node;
+    session.close_session();
+    return found;
+}
+
 // The first data log's samples in the open document changed in place, as another program would
 // change them: the script flips a bit of them.
 const char* const CHANGE_THE_SAMPLES = R"(set f [open {%1} rb+]
@@ -99,24 +116,33 @@ TEST(vantrel_batch, a_save_that_would_leave_out_logs_saves_nothing_and_says_why)
 }
 
 // --save-as onto a FIFO replaced it with the document; a name of bytes the local encoding cannot
-// carry saved under another name. Each is refused with the reason, and nothing is written.
+// carry saved under another name. Each is refused with the reason, and nothing is written (the
+// name before the editor starts, as a command line it cannot use).
 TEST(vantrel_batch, save_as_where_no_file_belongs_writes_nothing_and_says_why)
 {
     QTemporaryDir dir;
     const QString document = sedq_copy_demo_project(dir);
     const std::string fifo = QFile::encodeName(dir.filePath("fifo.vtl")).toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::pair<std::string, const char*> targets[] = {
-        {fifo, "not a regular file (a FIFO)"},
-        {QFile::encodeName(dir.filePath("bad")).toStdString() + "\xff.vtl",
-         "the file name is not valid in the local character encoding"}};
-    for (const auto& [target, reason] : targets)
+    const std::string bad = QFile::encodeName(dir.filePath("bad")).toStdString() + "\xff.vtl";
+    const struct
+    {
+        std::string target;
+        int code;
+        QString said;
+        QString reason;
+    } targets[] = {
+        {fifo, 1, "vantrel: Cannot save the document to " + QString::fromStdString(fifo) + ":\n",
+         "not a regular file (a FIFO)"},
+        {bad, 2, "vantrel: ", ": the file name is not valid in the local character encoding (UTF-8)\n"}};
+    for (const auto& target : targets)
     {
         const vantrel_run_result run =
-            vantrel_run_bytes(vantrel_binary("vantrel"), {"--save-as", target, document.toStdString()});
-        EXPECT_EQ(run.code, 1);
-        EXPECT_TRUE(run.errors.contains("Cannot save the document to ")) << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
+            vantrel_run_bytes(vantrel_binary("vantrel"), {"--save-as", target.target, document.toStdString()});
+        EXPECT_EQ(run.code, target.code);
+        EXPECT_TRUE(run.errors.startsWith(target.said) || run.errors.contains("\n" + target.said))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(target.reason)) << run.errors.toStdString();
     }
     struct stat st;
     EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
@@ -173,4 +199,76 @@ TEST(vantrel_batch, a_script_is_read_up_to_its_limit_and_a_missing_one_is_named)
         EXPECT_FALSE(run.errors.contains("tclIndex")) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(dir.filePath("ran")), QByteArray(row.script) == "short.tcl");
     }
+}
+
+// Steps a script takes that end or replace the document before --save-as: sedq_open_file of
+// another file after an edit dropped the edit without a word (File > Open asks first) and the
+// run saved the other file; `exit 0` ended the process at once, with 0 and nothing saved. Now
+// the open is refused where nobody answers, saying why, and nothing is saved; `exit 0` ends the
+// script and the run saves what it left; another code ends the run with that code, saving nothing.
+TEST(vantrel_batch, a_script_that_replaces_or_ends_the_document_never_leaves_the_save_silent)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    const QString other = dir.filePath("other.vtl");
+    ASSERT_TRUE(QFile::copy(document, other));
+    const QString saved = dir.filePath("saved.vtl");
+    const QString edit = "sedq_add_node -filename [file normalize {" + document + "}] -nodename ctrl|done\n";
+    const struct
+    {
+        const char* name;
+        QString steps;
+        int code;
+        const char* said; // what the run says on its error output, empty for nothing
+        bool saved;
+    } rows[] = {
+        {"another file opened after an edit", edit + "sedq_open_file -filename {" + other + "}\n", 1,
+         ": the file is not opened: the changes to demo.vtl are neither saved nor discarded", false},
+        {"exit 0 after an edit", edit + "exit 0\nsedq_open_file -filename {" + other + "}\n", 0, "", true},
+        {"exit 3 after an edit", edit + "exit 3\n", 3, "ended the run with exit 3", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        QFile::remove(saved);
+        const QString script = write_text(dir.filePath("steps.tcl"), row.steps.toUtf8());
+        const vantrel_run_result run =
+            vantrel_run(vantrel_binary("vantrel"), {"--script", script, "--save-as", saved, document});
+        EXPECT_EQ(run.code, row.code) << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(saved), row.saved);
+        if (*row.said != '\0')
+            EXPECT_TRUE(run.errors.contains(row.said)) << run.errors.toStdString();
+        EXPECT_TRUE(!row.saved || holds_node(saved, "ctrl|done")) << "the saved file holds the script's edit";
+    }
+}
+
+// A name is a name: one that holds the replacement character (U+FFFD) was refused as "not valid
+// in the local character encoding", and files saved under such names no longer opened. A name
+// whose bytes are not valid in the local encoding was reported as "No such file" for a file that
+// exists; it is refused as not valid, and a file that does not open says why.
+TEST(vantrel_batch, command_line_names_open_and_save_or_are_refused_with_the_reason)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    const QString replacement = dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    ASSERT_TRUE(QFile::copy(document, replacement));
+    const QString saved = dir.filePath(QStringLiteral("s") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    vantrel_run_result run = vantrel_run(vantrel_binary("vantrel"), {"--save-as", saved, replacement});
+    EXPECT_EQ(run.code, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(saved));
+    run = vantrel_run(vantrel_binary("vantrel"), {"--save-as", saved, saved});
+    EXPECT_EQ(run.code, 0) << "reopened and saved again: " << run.errors.toStdString();
+
+    const std::string invalid = QFile::encodeName(dir.filePath("bad")).toStdString() + "\xff.vtl";
+    ASSERT_EQ(::link(QFile::encodeName(document).constData(), invalid.c_str()), 0) << "a file of that name exists";
+    run = vantrel_run_bytes(vantrel_binary("vantrel"), {"--batch", invalid});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_FALSE(run.errors.contains("No such file")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("the file name is not valid in the local character encoding (UTF-8)"))
+        << run.errors.toStdString();
+
+    const QString junk = write_text(dir.filePath("junk.vtl"), "not an analyzer file");
+    run = vantrel_run(vantrel_binary("vantrel"), {"--batch", "--save-as", saved, junk});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.errors.contains("vantrel: Cannot open " + junk + ":\n")) << run.errors.toStdString();
 }

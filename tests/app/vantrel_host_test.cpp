@@ -236,6 +236,33 @@ TEST(vantrel_host, the_host_asks_before_a_modified_document_is_lost)
         EXPECT_EQ(standin::qui::pending_dialog_answers(), 0);
     }
 }
+
+// File > Exit (Ctrl+Q) asks once about each modified document: the host main window around a
+// maximised document window shows that window's mark, but holds no document to ask about.
+TEST(vantrel_host, exit_asks_once_about_a_modified_document)
+{
+    for (bool main_window : {false, true})
+    {
+        QTemporaryDir dir;
+        VANTREL_OPTIONS options = host_options(main_window);
+        options.file = demo_copy(dir);
+        VANTREL_HOST host(options);
+        ASSERT_TRUE(started(&host));
+        auto* frame = qobject_cast<SEDQ_FRAME_WND*>(editor_frame(main_window));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->get_tx_manager()->add_instance());
+        QWidget* window = frame->window();
+        QApplication::setActiveWindow(window);
+        const size_t unanswered_before = standin::qui::unanswered_dialogs().size();
+        standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Discard);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible()) << main_window;
+        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << main_window;
+        const std::vector<std::string> unanswered = standin::qui::unanswered_dialogs();
+        EXPECT_EQ(unanswered.size(), unanswered_before) << main_window << ": asked again: " << unanswered.back();
+    }
+}
 } // namespace
 
 namespace

@@ -469,6 +469,163 @@ TEST_F(advanced_level_run, the_delete_key_takes_nothing_from_the_drawing_in_the_
 
 namespace
 {
+// The serial instance's second level: its condition as the document holds it.
+SEDQ_TRIGGER_OBJECT* serial_condition(SEDQ_TX_MANAGER* tx)
+{
+    SDR_TX_TRIGGER* trigger = SEDQ_REPOSITORY::session(tx)->get_trigger_at(SERIAL_INSTANCE, false);
+    return static_cast<SEDQ_TRIGGER_OBJECT*>(trigger->get_advanced_trigger_root(SECOND_LEVEL, false));
+}
+
+// Whether any pixel of the rows [top, bottom) of the picture is drawn on.
+bool inked_rows(const QImage& picture, int top, int bottom)
+{
+    for (int y = top; y < bottom && y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() / 2; ++x)
+            if (qGray(picture.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
+// A click on the instance's tab, as the user goes from one instance to another.
+void click_instance_tab(SEDQ_FRAME_WND* frame, int instance)
+{
+    SEDQ_INSTANCE_TABS* tabs = frame->get_layout_widget()->get_instance_tab_widget();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->widget(tab)->property("instance index").toInt() == instance)
+            tabs->setCurrentIndex(tab);
+}
+
+// The serial instance's page stays its own while the counter instance runs from its own tab:
+// back on it, the page draws the serial condition (its listing under the title), the pointer
+// finds the serial objects where they are drawn, and a drop lands in the serial condition.
+TEST_F(advanced_level_run, an_advanced_page_keeps_its_condition_while_another_instance_runs)
+{
+    program();
+    canvas_user_steps user = canvas_of(SERIAL_INSTANCE);
+    SEDQ_TRIGGER_OBJECT* serial = serial_condition(tx());
+    ASSERT_NE(serial, nullptr);
+    ASSERT_EQ(m_canvas->get_object_list(), serial->get_object_list());
+    const int header = m_canvas->get_header_height();
+    ASSERT_TRUE(inked_rows(m_canvas->grab().toImage(), 23, header)) << "the listing of the serial condition";
+
+    click_instance_tab(m_frame, COUNTER_INSTANCE);
+    refresh();
+    ASSERT_NE(run(COUNTER_INSTANCE), nullptr);
+    click_instance_tab(m_frame, SERIAL_INSTANCE);
+    refresh();
+    ASSERT_TRUE(m_canvas->isVisible());
+    EXPECT_EQ(m_canvas->get_object_list(), serial->get_object_list());
+    EXPECT_EQ(m_canvas->get_title(), QStringLiteral("   Advanced Trigger Condition Editor: Condition 2"));
+    EXPECT_TRUE(inked_rows(m_canvas->grab().toImage(), 23, header)) << "the listing is drawn again";
+
+    SEDQ_OBJECT* comparison = user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR);
+    ASSERT_NE(comparison, nullptr);
+    ASSERT_TRUE(serial->get_object_list()->contains(comparison));
+    user.mouse(QEvent::MouseMove, user.centre_of(comparison), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(m_canvas->toolTip(), comparison->get_tooltip(Qt::CursorShape(SEDQ_OBJECT_WIDGET::m_object_widget_cursor)));
+
+    const int objects = serial->get_object_list()->size();
+    user.drop_palette_entry(QStringLiteral("Bit Value"), QPoint(600, 400));
+    EXPECT_EQ(serial->get_object_list()->size(), objects + 1) << "the drop lands in the serial condition";
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// The canvas's keys are decided by their commands' rules when pressed, not by what the window's
+// actions were last told: while the instance acquires, none edits or takes a snapshot, and a
+// structural key does nothing under a lock. The keys go through the window system, whose
+// shortcut map sees them first.
+TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
+{
+    program();
+    canvas_user_steps user = canvas_of(SERIAL_INSTANCE);
+    SEDQ_OBJECT* comparison = user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR);
+    ASSERT_TRUE(comparison != nullptr && comparison->get_parent() != nullptr);
+    SEDQ_OBJECT* parent = comparison->get_parent();
+    const auto press_key = [this](int key, Qt::KeyboardModifiers modifiers) {
+        m_canvas->activateWindow();
+        m_canvas->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(m_canvas->window()->windowHandle(), key, modifiers);
+        refresh();
+    };
+    struct KEY_ROW
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const KEY_ROW keys[] = {
+        {"F2", Qt::Key_F2, Qt::NoModifier},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
+        {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+        {"Alt+Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
+    };
+    const auto expect_nothing_done = [&](const char* when) {
+        const QList<SEDQ_OBJECT*> order = parent->get_children();
+        const int steps = m_canvas->get_undo_list()->size();
+        const int expanded = comparison->get_property()[SEDQ_PROPERTY::EXPANDED];
+        for (const KEY_ROW& row : keys)
+        {
+            bool dialog = false;
+            on_next_modal<SEDQ_OBJECT_PROPERTIES_DLG>([&dialog](SEDQ_OBJECT_PROPERTIES_DLG* shown) {
+                dialog = true;
+                if (shown != nullptr)
+                    shown->reject();
+            });
+            press_key(row.key, row.modifiers);
+            EXPECT_FALSE(dialog) << when << ", " << row.name;
+            EXPECT_EQ(m_canvas->get_rename_edit(), nullptr) << when << ", " << row.name;
+            EXPECT_EQ(parent->get_children(), order) << when << ", " << row.name;
+            EXPECT_EQ(comparison->get_property()[SEDQ_PROPERTY::EXPANDED], expanded) << when << ", " << row.name;
+            EXPECT_EQ(m_canvas->get_undo_list()->size(), steps) << when << ", " << row.name;
+        }
+        modal_step_function() = nullptr;
+    };
+
+    // The rules last ran with the comparison selected on an idle instance.
+    user.click(comparison);
+    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
+    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
+    select({SERIAL_INSTANCE});
+    press(ACTION_RUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(SERIAL_INSTANCE));
+    ASSERT_FALSE(tx()->get_tx_session()->is_modified());
+    expect_nothing_done("acquiring");
+    EXPECT_FALSE(tx()->get_tx_session()->is_modified());
+    end_all_runs();
+
+    // F2 with several objects selected (Edit > Select All after a click) opens no editor.
+    user.click(comparison);
+    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
+    action_of(AFCQ_EDIT_SELECT_ALL_ACTION)->trigger();
+    refresh();
+    ASSERT_GE(m_canvas->get_selection_count(), 2);
+    press_key(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(m_canvas->get_rename_edit(), nullptr);
+
+    // Under lock modes 1 and 2, set after the click, the inputs keep their order.
+    for (SEDQ_LOCK_MODE mode : {SEDQ_LOCK_MODE_ALLOW_INCREMENTAL, SEDQ_LOCK_MODE_ALLOW_TRIGGER})
+    {
+        user.click(comparison);
+        ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
+        tx()->set_lock_mode(mode, true);
+        refresh();
+        const QList<SEDQ_OBJECT*> order = parent->get_children();
+        const int steps = m_canvas->get_undo_list()->size();
+        press_key(Qt::Key_Up, Qt::ShiftModifier);
+        press_key(Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(parent->get_children(), order) << "lock mode " << mode;
+        EXPECT_EQ(m_canvas->get_undo_list()->size(), steps) << "lock mode " << mode;
+        tx()->set_lock_mode(SEDQ_LOCK_MODE_ALLOW_ALL, true);
+        refresh();
+    }
+}
+} // namespace
+
+namespace
+{
 constexpr int SERIAL_POWER_UP = SERIAL_INSTANCE + 1; // the power-up view follows its instance
 constexpr int FRAME = 52;                            // samples per character the transmitter sends
 constexpr int BUSY = 40;                             // of which it is busy for the first
@@ -654,7 +811,8 @@ TEST_F(runtime_setting_run, a_flow_loads_the_parts_its_runtime_options_free_with
 }
 
 // A run started on a design the device was not programmed with ("No" to the recompile
-// question) cannot run: the instance's status and the Messages window say why.
+// question) cannot run: the instance's status and the Messages window say why, until the
+// device is programmed with the design as it is now.
 TEST_F(runtime_setting_run, a_run_without_the_recompile_says_why_it_cannot_run)
 {
     program();
@@ -673,5 +831,10 @@ TEST_F(runtime_setting_run, a_run_without_the_recompile_says_why_it_cannot_run)
               "Instance \"fsm_uart\" cannot run: the device is programmed with another version of its trigger; "
               "compile the project and program the device to run this one");
     EXPECT_EQ(standin::msg::posted().back().kind, "E");
+
+    // Once the device holds the trigger as it is now, the row no longer says it does not.
+    compile_and_program_from_the_window();
+    EXPECT_EQ(status_text(SERIAL_INSTANCE), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    EXPECT_EQ(status_brush(SERIAL_INSTANCE), idle_brush());
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "host/standin/afcq_control.h"
 #include "host/standin/cfgq_control.h"
 #include "host/standin/msg_control.h"
+#include "host/standin/msg_speaker_control.h"
 #include "host/standin/qui_control.h"
 #include "host/standin/sdr_control.h"
 #include "host/standin/tst_control.h"
@@ -15,6 +16,7 @@
 #include "support/special_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -113,16 +115,12 @@ TEST_F(frame_commands_test, save_as_of_a_child_window_goes_through_the_hosts_cho
     EXPECT_FALSE(frame->isWindowModified());
 }
 
-// Save As onto a FIFO, a socket or a device replaced it with the document and said it had saved;
-// a name chosen with the replacement character (what a name of bytes not valid in the local
-// encoding lists as) saved another file. Both windows' Save As refuse them with the reason and
-// keep the document's name, so that the next Save goes where the last one went.
+// Save As onto a FIFO, a socket or a device replaced it with the document and said it had saved.
+// Both windows' Save As refuse them with the reason and keep the document's name, so that the
+// next Save goes where the last one went.
 TEST_F(frame_commands_test, save_as_where_no_file_belongs_says_why_and_keeps_the_name)
 {
-    std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
-    const QString unreadable = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".vtl");
-    targets.push_back({"a name holding the replacement character", unreadable,
-                       "the file name is not valid in the local character encoding", 0});
+    const std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
     for (const QUI_FW_STATE_ENUM state : {QUI_FW_STATE_ATTACHED, QUI_FW_STATE_MAIN_WINDOW})
     {
         SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}), state);
@@ -142,13 +140,33 @@ TEST_F(frame_commands_test, save_as_where_no_file_belongs_says_why_and_keeps_the
             EXPECT_EQ(shown.help_key, "OSEDQ_CANNOT_SAVE");
             ASSERT_EQ(shown.children.size(), 1u);
             EXPECT_NE(shown.children[0].text.find(target.reason), std::string::npos) << shown.children[0].text;
-            EXPECT_TRUE(target.type == 0 ? !QFile::exists(target.path) : sedq_is_unchanged(target));
+            EXPECT_TRUE(sedq_is_unchanged(target));
             EXPECT_EQ(path_of(frame), name);
             EXPECT_EQ(frame->windowTitle(), title);
             EXPECT_TRUE(frame->isWindowModified());
         }
         close_frame(frame);
     }
+}
+
+// A name that holds the replacement character (U+FFFD) was refused as "not valid in the local
+// character encoding", and a file saved under one by an earlier build no longer opened. It is a
+// name like any other: the window saves under it, and opens and saves it again.
+TEST_F(frame_commands_test, a_name_holding_the_replacement_character_saves_and_reopens)
+{
+    const QString name = m_dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
+    edit(frame);
+    standin::msg::reset();
+    ASSERT_TRUE(frame->save_file(name));
+    EXPECT_EQ(path_of(frame), name);
+    EXPECT_TRUE(standin::msg::shown().empty());
+    close_frame(frame);
+    SEDQ_FRAME_WND* reopened = open_frame(name);
+    EXPECT_FALSE(unchanged(reopened)) << "the file holds the change";
+    edit(reopened);
+    EXPECT_TRUE(reopened->save_file(name));
+    EXPECT_FALSE(reopened->isWindowModified());
 }
 
 TEST_F(frame_commands_test, save_as_of_a_main_window_answers_what_the_save_gave)
@@ -240,6 +258,41 @@ TEST_F(frame_commands_test, closing_a_modified_window_asks_and_never_loses_the_c
         SEDQ_FRAME_WND* reopened = open_frame(path);
         EXPECT_EQ(unchanged(reopened), !r.saved) << r.name;
         close_frame(reopened);
+    }
+}
+
+// Two documents of one name from two folders: each window's title, the question before it
+// closes and what it says while it works name the folder too, so that the two are told apart.
+TEST_F(frame_commands_test, two_documents_of_one_name_are_told_apart_by_their_folders)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
+    SEDQ_FRAME_WND* first = open_frame(write_document({{"alpha"}}, "a/demo.vtl"));
+    EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
+    SEDQ_FRAME_WND* second = open_frame(write_document({{"alpha"}}, "b/demo.vtl"));
+    const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("a")) + ")";
+    const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("b")) + ")";
+    EXPECT_EQ(first->windowTitle(), first_name + "[*]");
+    EXPECT_EQ(second->windowTitle(), second_name + "[*]");
+
+    edit(first);
+    edit(second);
+    for (SEDQ_FRAME_WND* frame : {first, second})
+    {
+        const QString name = frame == first ? first_name : second_name;
+        standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+
+        // A save chosen in the window that fails: the message says which document could not.
+        standin::msg::reset();
+        standin::sdr::fail_next_save();
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->get_menu_record()->file_menu->save_action->trigger(); }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        ASSERT_FALSE(standin::msg::shown().empty());
+        ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
+        EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
+        EXPECT_TRUE(frame->isWindowModified());
     }
 }
 

@@ -89,6 +89,27 @@ TEST_F(instance_commands_test, delete_is_refused_while_an_acquisition_runs)
     EXPECT_EQ(names(), (QStringList{"alpha", "beta"}));
 }
 
+// The list's Delete key follows its command's rule when pressed: under a lock mode chosen after
+// the selection it asks nothing and removes nothing.
+TEST_F(instance_commands_test, the_delete_key_follows_the_lock_chosen_after_the_selection)
+{
+    open({{"alpha"}, {"beta"}, {"gamma"}});
+    QTreeView* list = pane()->get_tree();
+    const auto press_key = [&](int key) {
+        list->window()->activateWindow();
+        list->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(list->window()->windowHandle(), key);
+        refresh();
+    };
+    select({0});
+    ASSERT_TRUE(action_of(ACTION_DELETE)->isEnabled());
+    tx()->set_lock_mode(SEDQ_LOCK_MODE_ALLOW_TRIGGER, true);
+    refresh();
+    press_key(Qt::Key_Delete);
+    EXPECT_TRUE(standin::msg::shown().empty()) << "no question under a lock";
+    EXPECT_EQ(names(), (QStringList{"alpha", "beta", "gamma"}));
+}
+
 TEST_F(instance_commands_test, a_name_typed_in_the_list_renames_and_a_taken_name_is_put_back)
 {
     open({{"alpha"}, {"beta"}});

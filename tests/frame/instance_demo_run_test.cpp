@@ -4,16 +4,21 @@
 #include "instance_widget_test_support.h"
 
 #include "host/afcq.h"
+#include "sedq/frame/sedq_jtag_widget.h"
 #include "sedq/view/sedq_view.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <random>
+#include "host/standin/msg_control.h"
 #include "sedq/model/sedq_repository.h"
 
 namespace
@@ -204,6 +209,100 @@ TEST_F(instance_demo_run_test, runs_stops_and_autoruns_meet_page_changes_without
     EXPECT_GT(started, 20);
     EXPECT_EQ(pane()->get_request_count(), 0);
     EXPECT_FALSE(tx()->is_any_instance_acquiring());
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// Enable Power-Up Trigger on the first instance inserts its power-up view before the second
+// instance while that one autoruns: the run moves with its instance. Its row still shows the
+// run, its setup page stays locked, Stop ends it, and the first instance's data page shows no
+// setup controls.
+TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_instance_leaves_its_run_with_it)
+{
+    open_demo();
+    compile_and_program_demo();
+    SEDQ_LAYOUT_WIDGET* layout = m_frame->get_layout_widget();
+    SEDQ_VIEW* view = layout->get_view();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    step();
+    const QString running = status_text(1);
+    ASSERT_NE(running, SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    click_tab(layout->get_instance_tab_widget(), 0);
+    click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 0);
+
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(powerup_row(0).isValid());
+    EXPECT_EQ(status_text(1), running);
+    EXPECT_TRUE(tx()->is_instance_acquiring(2)) << "fsm_uart is entry 2 now";
+    EXPECT_FALSE(tx()->is_instance_acquiring(1)) << "counter_probe's power-up view";
+    EXPECT_FALSE(view->get_lock_mode_combo()->isVisible()) << "counter_probe's data page";
+
+    click_tab(layout->get_instance_tab_widget(), 1);
+    click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 1);
+    ASSERT_TRUE(tx()->is_setup_mode());
+    EXPECT_TRUE(view->get_lock_mode_combo()->isVisible());
+    EXPECT_FALSE(view->get_lock_mode_combo()->isEnabled()) << "fsm_uart's setup page while it acquires";
+
+    select({1});
+    ASSERT_TRUE(action_of(ACTION_STOP)->isEnabled());
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_EQ(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+    EXPECT_EQ(pane()->get_request_count(), 0);
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// Two windows on one device. Program in either follows the device into the other's status line;
+// while one window acquires, Program in the other is refused with the reason, and the run goes
+// on against the design it started on.
+TEST_F(instance_demo_run_test, program_in_a_second_window_follows_and_respects_the_first_windows_run)
+{
+    open_demo();
+    SEDQ_FRAME_WND* first = m_frame;
+    ASSERT_TRUE(QFile::copy(m_dir.filePath("demo.vtl"), m_dir.filePath("second.vtl")));
+    SEDQ_FRAME_WND* second = open_frame(m_dir.filePath("second.vtl"));
+    second->get_tx_manager()->set_jtag_hardware(instance_widget_test::CABLE, true);
+    second->get_tx_manager()->set_jtag_device(instance_widget_test::DEVICE, true);
+    second->get_tx_manager()->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
+    refresh();
+    const auto status_of = [](SEDQ_FRAME_WND* frame) {
+        return frame->get_layout_widget()->get_instance_widget()->get_status_line()->text();
+    };
+    const auto program_button = [](SEDQ_FRAME_WND* frame) {
+        return frame->get_layout_widget()->get_jtag_widget()->findChild<QPushButton*>("jtag_program");
+    };
+    ASSERT_EQ(status_of(second), SEDQ_INSTANCE_WIDGET::SEDQ_PROGRAM_DEVICE_STR);
+
+    program_button(first)->click();
+    QTest::qWait(20);
+    refresh();
+    EXPECT_EQ(status_of(first), SEDQ_INSTANCE_WIDGET::SEDQ_READY_TO_ACQUIRE_STR);
+    EXPECT_EQ(status_of(second), SEDQ_INSTANCE_WIDGET::SEDQ_READY_TO_ACQUIRE_STR) << "the device holds its design";
+
+    select({0});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(0));
+    const auto device = standin::chi::device_pairs();
+    ASSERT_TRUE(program_button(second)->isEnabled());
+    program_button(second)->click();
+    QTest::qWait(20);
+    refresh();
+    ASSERT_FALSE(standin::msg::posted().empty());
+    EXPECT_EQ(standin::msg::posted().back().text,
+              "Cannot program the device: the JTAG chain is busy: an acquisition is in progress; stop it, then "
+              "program the device");
+    EXPECT_TRUE(tx()->is_instance_acquiring(0)) << "the first window's autorun goes on";
+    EXPECT_EQ(standin::chi::device_pairs(), device);
+
+    select({0});
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+    EXPECT_EQ(pane()->get_request_count(), 0);
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 } // namespace

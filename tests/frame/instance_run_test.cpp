@@ -341,6 +341,53 @@ TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_wi
     EXPECT_EQ(pane()->get_request_count(), 0);
 }
 
+// A device that does not hold the instance (never programmed, or programmed with a design without
+// it) refuses Run and Autorun of a compiled design before anything is made: no log, no modified
+// mark, no request, and the row keeps its status. The message says why.
+TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_nothing)
+{
+    struct row
+    {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> device;
+    };
+    const std::vector<row> rows = {{"device never programmed", {}},
+                                   {"device holds another design", {{0x12345, 7}}}};
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        open({{"alpha"}});
+        std::string error;
+        ASSERT_TRUE(standin::chi::compile(data(), 15, m_dir.filePath("output/top.sof").toStdString(), &error))
+            << error;
+        if (!r.device.empty())
+            standin::chi::program_device(r.device);
+        ASSERT_EQ(standin::chi::is_programmed(), !r.device.empty());
+        refresh();
+        ASSERT_FALSE(m_frame->isWindowModified());
+        const int logs = log_count(0);
+        for (int command : {ACTION_RUN, ACTION_AUTORUN})
+        {
+            const size_t shown = standin::msg::shown().size();
+            select({0});
+            press(command);
+            end_all_runs();
+            EXPECT_FALSE(m_frame->isWindowModified()) << command;
+            EXPECT_EQ(log_count(0), logs) << command;
+            EXPECT_TRUE(standin::chi::runs().empty()) << command;
+            EXPECT_EQ(pane()->get_request_count(), 0);
+            EXPECT_EQ(status_text(0), W::SEDQ_NOT_RUNNING_STR) << command;
+            EXPECT_EQ(standin::qui::pending_dialog_answers(), 0);
+            ASSERT_EQ(standin::msg::shown().size(), shown + 1) << command;
+            EXPECT_EQ(standin::msg::shown().back().text,
+                      "The acquisition of instance \"alpha\" does not start: the device does not hold the "
+                      "instance. Program the device, then run again.");
+        }
+        close_frame(m_frame);
+        m_frame = nullptr;
+    }
+}
+
 // Many short runs on the engine's thread, the window closed while some still report: every
 // callback is deleted once, by the pane or by itself (the sanitizers watch the rest).
 TEST_F(instance_run_test, windows_closed_during_threaded_runs_lose_no_callback)

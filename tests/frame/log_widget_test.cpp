@@ -254,6 +254,31 @@ TEST_F(log_widget_test, deleting_asks_first_and_removes_deeper_items_before_thei
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
+// The selected logs of a trigger go together; exactly the others stay, in their order, through
+// a save and an open (a log of the same name under another trigger stays), and the shown log
+// that went leaves the one before it shown.
+TEST_F(log_widget_test, deleted_logs_stay_deleted_through_save_and_reopen)
+{
+    open_trees({{"alpha",
+                 {{"set_a",
+                   {{"trigger_a", {"log_1", "log_2", "log_3", "log_4", "log_5", "log_6"}, {}, true},
+                    {"trigger_b", {"log_2", "log_7"}, {}, true}},
+                   true}}}});
+    delete_items(0, {"alpha/set_a/trigger_a/log_6", "alpha/set_a/trigger_a/log_2", "alpha/set_a/trigger_a/log_3",
+                     "alpha/set_a/trigger_b/log_7"});
+    EXPECT_STREQ(tx()->get_log(), "log_5") << "the shown log went: the one before it is shown";
+    const QString path = m_dir.filePath("kept.vtl");
+    ASSERT_TRUE(m_frame->save_file(path));
+    close_frame(m_frame);
+    m_frame = open_frame(path);
+    refresh();
+    EXPECT_EQ(tree_paths(0), QStringList({"alpha", "alpha/set_a", "alpha/set_a/trigger_a", "alpha/set_a/trigger_a/log_1",
+                                          "alpha/set_a/trigger_a/log_4", "alpha/set_a/trigger_a/log_5",
+                                          "alpha/set_a/trigger_b", "alpha/set_a/trigger_b/log_2"}));
+    EXPECT_STREQ(tx()->get_log(), "log_5");
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
 TEST_F(log_widget_test, deleting_the_instance_item_removes_the_instance_and_its_tab)
 {
     open_two();

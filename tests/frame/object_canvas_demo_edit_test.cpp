@@ -595,10 +595,29 @@ TEST_F(object_canvas_edit_test, after_a_connection_no_box_covers_another_box_or_
     EXPECT_TRUE(covered(visible_objects()).isEmpty()) << covered(visible_objects()).join('\n').toStdString();
 }
 
+// Where every object of the condition stands, in canvas units: its kind, box and whether it is
+// open, sorted (a reopened condition lists its objects in the file's order).
+QStringList places_of(const QList<SEDQ_OBJECT*>& objects)
+{
+    QStringList places;
+    for (const SEDQ_OBJECT* object : objects)
+    {
+        const QRect box = object->get_rect();
+        places << QStringLiteral("%1 %2 at %3,%4 %5")
+                      .arg(object->get_type())
+                      .arg(object->get_name())
+                      .arg(box.left())
+                      .arg(box.top())
+                      .arg(object->is_expanded() ? "open" : "closed");
+    }
+    places.sort();
+    return places;
+}
+
 // Detached lines and loose copies each take a line of the listing. A detach keeps the drawing
 // below it; a paste right under it stays where it was put, under the grown listing; a document
-// saved with them opens with every box below the listing.
-TEST_F(object_canvas_edit_test, a_detach_keeps_the_drawing_below_the_listing_and_a_reopen_shows_all_below_it)
+// saved with them opens with every box where it was saved.
+TEST_F(object_canvas_edit_test, a_detach_keeps_the_drawing_below_the_listing_and_a_reopen_keeps_every_place)
 {
     const auto under_listing = [this] {
         QStringList found;
@@ -620,6 +639,7 @@ TEST_F(object_canvas_edit_test, a_detach_keeps_the_drawing_below_the_listing_and
     copy_and_paste(busy(), QPoint(m_canvas->width() - 200, m_canvas->get_header_height() + 12));
     EXPECT_NE(under_listing(), "") << "a paste moves nothing";
 
+    const QStringList saved = places_of(objects());
     const QString path = m_dir.filePath("loose.vtl");
     ASSERT_TRUE(m_frame->get_tx_manager()->save_document(path.toLocal8Bit().constData()));
     close_frame(m_frame);
@@ -627,7 +647,37 @@ TEST_F(object_canvas_edit_test, a_detach_keeps_the_drawing_below_the_listing_and
     m_canvas = show_trigger_level(m_frame, SERIAL_INSTANCE, PRESET_LEVEL);
     ASSERT_TRUE(m_canvas != nullptr && m_canvas->get_object_list() != nullptr);
     EXPECT_EQ(loose_nodes().size(), 2);
-    EXPECT_EQ(under_listing(), "") << "reopened";
+    EXPECT_EQ(places_of(objects()), saved) << "reopened";
+}
+
+// The Bus opened (Shift+Left) and a Bitwise And dropped at (300, 300), which adds a line to the
+// listing: saved with File > Save and opened again, every object stands at the place it was
+// saved at, and the bars reach all of them.
+TEST_F(object_canvas_edit_test, a_saved_drawing_reopens_with_every_object_where_it_was_saved)
+{
+    SEDQ_OBJECT* bus = of_kind(SEDQ_OBJECT::BUS).value(0);
+    ASSERT_NE(bus, nullptr);
+    click(centre(bus));
+    QKeyEvent open(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+    QApplication::sendEvent(m_canvas, &open);
+    ASSERT_TRUE(bus->is_expanded());
+    const int lines = m_canvas->get_listing_lines();
+    user().drop_palette_entry(QStringLiteral("Bitwise And"), QPoint(300, 300));
+    ASSERT_EQ(of_kind(SEDQ_OBJECT::BITWISE_OPERATOR).size(), 1);
+    ASSERT_EQ(m_canvas->get_listing_lines(), lines + 1);
+    const QStringList saved = places_of(objects());
+
+    const QString path = m_dir.filePath("demo.vtl");
+    ASSERT_TRUE(m_frame->save_file(path));
+    close_frame(m_frame);
+    m_frame = open_frame(path);
+    m_canvas = show_trigger_level(m_frame, SERIAL_INSTANCE, PRESET_LEVEL);
+    ASSERT_TRUE(m_canvas != nullptr && m_canvas->get_object_list() != nullptr);
+    EXPECT_EQ(places_of(objects()), saved);
+    QScrollBar* bar = m_canvas->get_vertical_scroll_bar();
+    bar->setValue(bar->minimum());
+    settle();
+    EXPECT_GE(visible_top(), m_canvas->get_header_top()) << "the bar brings the top object below the listing";
 }
 
 // A paste puts the copy's anchor (where it was copied, relative to the copied object) at the

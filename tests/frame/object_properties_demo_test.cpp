@@ -354,12 +354,22 @@ TEST_F(object_properties_demo_test, a_box_shows_what_the_formula_says_of_it)
     ASSERT_TRUE(QFile::copy(sedq_demo_file("demo.vtl"), path));
     SEDQ_OBJECT_WIDGET* canvas = open_preset_level(path);
     const canvas_user_steps user(m_frame, canvas);
+    // OK in one object's properties changes nothing shown on the other boxes: the objects the
+    // dialog did not edit keep having no name, and no caption appears on them.
+    user.click(user.last_of(SEDQ_OBJECT::BUS_VALUE));
+    settle();
+    QStringList before = sedq_test::painted_texts(canvas);
+    before.sort();
     user.properties(user.last_of(SEDQ_OBJECT::BUS_VALUE), [](SEDQ_OBJECT_PROPERTIES_DLG*) {});
+    settle();
     const SEDQ_OBJECT* bus = user.last_of(SEDQ_OBJECT::BUS);
-    ASSERT_FALSE(bus->get_name().isEmpty()) << "OK named the objects that had no name";
+    EXPECT_TRUE(bus->get_name().isEmpty()) << "OK names only what the dialog edited";
+    EXPECT_TRUE(user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR)->get_name().isEmpty());
+    EXPECT_TRUE(user.last_of(SEDQ_OBJECT::LOGICAL_OPERATOR)->get_name().isEmpty());
     QStringList texts = sedq_test::painted_texts(canvas);
+    texts.sort();
+    EXPECT_EQ(texts, before);
     EXPECT_TRUE(texts.contains(bus->get_symbol())) << texts.join('|').toStdString();
-    EXPECT_FALSE(texts.contains(bus->get_name())) << texts.join('|').toStdString();
 
     user.drop_palette_entry(QStringLiteral("Bit Value"), QPoint(canvas->width() / 2, canvas->height() - 60));
     settle();

@@ -294,7 +294,7 @@ TEST_F(sdr_file_lazy, checksums_taken_after_the_open_name_the_damaged_log)
 
             auto session = sdr_read_session_file(s(path("large.vtl")), &error);
             ASSERT_NE(session, nullptr) << error;
-            EXPECT_NE(session->m_open_check, nullptr) << "the samples' checksums outlive the open";
+            EXPECT_NE(session->open_check(), nullptr) << "the samples' checksums outlive the open";
             const std::vector<SDR_DATA_LOG*> opened = logs(*session);
             ASSERT_EQ(opened.size(), 6u);
             if (samples_first) {

@@ -381,14 +381,13 @@ TEST_F(sdr_file_save, names_up_to_the_length_limit_save)
     }
 }
 
-// Two names that differ only in bytes the local encoding cannot carry would land in one file;
-// the replacement character is what such bytes became when a name was read (a folder listing, a
-// command line), so a name holding it is another file's too.
+// Two names that differ only in bytes the local encoding cannot carry would land in one file.
+// The replacement character (U+FFFD) is a character like any other: a name that holds it was
+// refused as well, and files saved under such names by earlier builds no longer opened.
 TEST_F(sdr_file_save, names_the_local_encoding_cannot_carry_are_refused)
 {
     const std::string folder = s(m_dir.path());
-    for (const std::string& name : {std::string("bad\xff.vtl"), std::string("bad\xfe.vtl"), std::string("half\xc3.vtl"),
-                                    std::string("bad\xef\xbf\xbd.vtl")}) {
+    for (const std::string& name : {std::string("bad\xff.vtl"), std::string("bad\xfe.vtl"), std::string("half\xc3.vtl")}) {
         std::string error;
         EXPECT_FALSE(sdr_write_session_file(*m_small, folder + "/" + name, &error));
         EXPECT_NE(error.find("the file name is not valid in the local character encoding"), std::string::npos) << error;
@@ -396,6 +395,11 @@ TEST_F(sdr_file_save, names_the_local_encoding_cannot_carry_are_refused)
         EXPECT_NE(error.find("not valid in the local character encoding"), std::string::npos) << error;
     }
     EXPECT_TRUE(files().isEmpty());
+    const std::string replacement = folder + "/r\xef\xbf\xbd.vtl";
+    std::string error;
+    ASSERT_TRUE(sdr_write_session_file(*m_small, replacement, &error)) << error;
+    EXPECT_NE(sdr_read_session_file(replacement, &error), nullptr) << error;
+    EXPECT_TRUE(sdr_write_session_file(*m_small, replacement, &error)) << "saved again: " << error;
 }
 
 // A save renamed its archive over a FIFO, a socket or a device (as root, over the system's null

@@ -157,12 +157,12 @@ TEST_F(sdr_file, instances_rows_and_power_up_data_round_trip)
     EXPECT_TRUE(r->m_instances[0]->m_older);
     EXPECT_EQ(in.m_position_data[1], original->m_instances[1]->m_position_data[1]);
     EXPECT_EQ(in.m_active_signal_set, 1);
-    ASSERT_EQ(in.m_plugin_groups.size(), 1u);
-    EXPECT_EQ(*in.m_plugin_groups[0], *original->m_instances[1]->m_plugin_groups[0]);
+    ASSERT_EQ(in.get_num_plugin_groups(), 1);
+    EXPECT_EQ(*in.get_plugin_group_at(0), *original->m_instances[1]->get_plugin_group_at(0));
     const SDR_NODE_LIST& rows = trigger_of(*r, 1, 0, 0)->state().trigger_list;
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].plugin_group, in.m_plugin_groups[0].get());
-    EXPECT_EQ(in.m_signal_sets[1]->state().data_list[0].plugin_group, in.m_plugin_groups[0].get());
+    EXPECT_EQ(rows[0].plugin_group, in.get_plugin_group_at(0));
+    EXPECT_EQ(in.m_signal_sets[1]->state().data_list[0].plugin_group, in.get_plugin_group_at(0));
     EXPECT_EQ(rows[0].subtree_end, 2);
     EXPECT_EQ(rows[0].patterns[SDR_COPY_POWER_UP].comparisons[1].value2, 900);
     EXPECT_EQ(rows[1].patterns[SDR_COPY_POWER_UP].conditions[1], SDR_CTYPE_FALLING);

@@ -190,8 +190,7 @@ std::unique_ptr<SDR_DATA_SESSION> make_rich_session(const std::string& name)
         in->m_incremental_route_available = true;
         in->m_position_data[0]["zoom"] = {1, -2, 3};
         in->m_position_data[1]["advanced trigger zoom level"] = {10};
-        in->m_plugin_groups.push_back(std::make_unique<SDR_PLUGIN_GROUP>(40 + i));
-        SDR_PLUGIN_GROUP* plugin = in->m_plugin_groups.back().get();
+        SDR_PLUGIN_GROUP* plugin = in->create_plugin_group_record(40 + i);
         plugin->set_plugin_name("uart");
         plugin->set_table_name("uart_table");
         plugin->set_width(8);

@@ -4,6 +4,7 @@
 #include "host/sdr.h"
 #include "host/sdr/sdr_data_manager.h"
 #include "host/sdr/sdr_file_limits.h"
+#include "host/sdr/sdr_log_removal.h"
 #include "host/standin/sdr_control.h"
 #include "host/standin/sdr_file_control.h"
 
@@ -157,6 +158,45 @@ TEST_F(sdr_log, removal_fixes_active_logs_and_leaves_a_neutral_object)
     EXPECT_EQ(trigger->m_active_log[0], -1);
 }
 
+// Logs removed together go as they would one at a time: the first logs of each name, and a
+// shown log that goes leaves the nearest kept one before it shown (the first, when none is).
+TEST_F(sdr_log, logs_removed_together_go_as_one_at_a_time)
+{
+    using NAMES = std::vector<std::string>;
+    const struct
+    {
+        const char* name;
+        NAMES logs;
+        int shown;
+        NAMES removed;
+        NAMES left;
+        int shown_after;
+        bool all_found;
+    } rows[] = {
+        {"the shown log and the one before it", {"a", "b", "c", "d"}, 2, {"c", "b"}, {"a", "d"}, 0, true},
+        {"the first logs, the shown among them", {"a", "b", "c"}, 1, {"a", "b"}, {"c"}, 0, true},
+        {"logs after the shown one", {"a", "b", "c"}, 0, {"c", "b"}, {"a"}, 0, true},
+        {"a name given twice", {"a", "x", "b", "x", "x"}, 4, {"x", "x"}, {"a", "b", "x"}, 2, true},
+        {"every log", {"a", "b"}, 1, {"b", "a"}, {}, -1, true},
+        {"a name not there", {"a", "b"}, 0, {"z", "b"}, {"a"}, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        while (!trigger->m_logs.empty())
+            trigger->m_logs.take(trigger->m_logs.size() - 1);
+        for (const std::string& name : row.logs)
+            trigger->m_logs.push_back(std::make_unique<SDR_DATA_LOG>(trigger, name));
+        trigger->m_active_log[0] = row.shown;
+        EXPECT_EQ(sdr_remove_logs(trigger, row.removed), row.all_found);
+        NAMES left;
+        for (const auto& kept : trigger->m_logs)
+            left.push_back(kept->m_name);
+        EXPECT_EQ(left, row.left);
+        EXPECT_EQ(trigger->m_active_log[0], row.shown_after);
+        EXPECT_EQ(trigger->m_logs.tally().logs, qint64(row.left.size()));
+    }
+}
+
 TEST_F(sdr_log, static_plugin_tables_are_kept_per_id)
 {
     SDR_DATA_MNEMONICS_TABLE* table = log->create_static_plugin_mnemonics_table(4, 7);
@@ -257,8 +297,9 @@ SDR_DATA_MNEMONICS_TABLE* decode(SDR_DATA_LOG* log, const std::vector<const char
 } // namespace
 
 // The sums a trigger keeps follow every change of its logs as a walk of them counts it: logs
-// added, their wire names, samples and decoder tables changed, and logs taken out of the middle
-// (the log after one taken out may share the list of the log before it now).
+// added, their wire names, samples and decoder tables changed, and logs taken out of the middle,
+// one at a time or together (the log after one taken out may share the list of the log before
+// it now).
 TEST_F(sdr_log, a_triggers_sums_follow_every_change_of_its_logs)
 {
     const std::vector<std::string> a{"top|a", "top|b"};
@@ -294,6 +335,9 @@ TEST_F(sdr_log, a_triggers_sums_follow_every_change_of_its_logs)
         {"the changed one taken out", [&] { logs[3]->remove(); }, 7},
         {"the first log taken out", [&] { logs[0]->remove(); }, 3 + 2},
         {"the lists cleared", [&] { logs[1]->m_wire_names.clear(); logs[4]->m_wire_names.clear(); }, 0},
+        {"lists a, b, b, a added", [&] { add(a); add(b); add(b); add(a); }, 2 + 1 + 0 + 2},
+        {"the b's taken out together",
+         [&] { EXPECT_TRUE(sdr_remove_logs(trigger, {logs[6]->m_name, logs[7]->m_name})); }, 2 + 0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

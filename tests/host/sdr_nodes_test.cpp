@@ -1,6 +1,8 @@
 // Node lists of an editing entry: flat group structure, structural edits, tree queries,
 // neutrality out of range and after detaching, the derived data list and undo of node edits.
 #include "host/sdr.h"
+#include "host/sdr/sdr_log_channels.h"
+#include "host/sdr/sdr_tx_signal_nodes.h"
 #include "host/standin/sdr_control.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,67 @@ TEST_F(sdr_nodes, deleting_takes_subtrees_and_drops_emptied_groups)
         EXPECT_EQ(trigger->delete_node(row.first, row.last), row.deleted) << row.name;
         EXPECT_EQ(shape(trigger), row.shape) << row.name;
     }
+}
+
+TEST_F(sdr_nodes, a_bus_named_for_its_bits_is_named_for_the_bits_left)
+{
+    const struct
+    {
+        const char* name;
+        const char* group;
+        int first;
+        int last;
+        const char* trigger_group;
+        const char* data_group;
+    } rows[] = {
+        {"highest bit deleted", "x[3..0]", 1, 1, "x[2..0]", "x[2..0]"},
+        {"lowest bit deleted", "x[3..0]", 4, 4, "x[3..1]", "x[3..1]"},
+        {"two bits deleted", "x[3..0]", 3, 4, "x[3..2]", "x[3..2]"},
+        {"a middle bit deleted: no range names it", "x[3..0]", 2, 2, "x[3..0]", "x[3..0]"},
+        {"a name of the user's own", "counter", 1, 1, "counter", "counter"},
+        {"ascending order", "x[0..3]", 1, 1, "x[1..3]", "x[1..3]"},
+        {"highest bit no longer captured", "x[3..0]", -1, -1, "x[3..0]", "x[2..0]"},
+    };
+    for (const auto& row : rows)
+    {
+        while (trigger->get_num_nodes() > 0)
+            trigger->delete_node(0, trigger->get_num_nodes() - 1);
+        const bool ascending = std::string(row.group).find("[0..") != std::string::npos;
+        add(ascending ? std::vector<std::string>{"x[0]", "x[1]", "x[2]", "x[3]"}
+                      : std::vector<std::string>{"x[3]", "x[2]", "x[1]", "x[0]"});
+        ASSERT_TRUE(trigger->group_node(0, 3, row.group)) << row.name;
+        if (row.first >= 0)
+            trigger->delete_node(row.first, row.last);
+        else
+        {
+            ASSERT_TRUE(trigger->set_node_capture_type(1, SDR_WTYPE_TRIGGER_ONLY));
+            trigger->sync_upon_capture_type_change();
+        }
+        EXPECT_STREQ(trigger->get_node_name(0), row.trigger_group) << row.name;
+        EXPECT_STREQ(data->get_node_name(0), row.data_group) << row.name;
+    }
+}
+
+// Each row of a node list reads the channel acquired under its own name, whatever rows were
+// added, moved or copied since; a copy reads its wire's channel too.
+TEST(sdr_log_channels, rows_find_their_channels_by_wire_name)
+{
+    SDR_NODE_LIST list;
+    for (const char* name : {"c", "b", "a", "b", "new", "a"})
+    {
+        SDR_NODE_ROW row;
+        row.name = name;
+        list.append(row);
+    }
+    SDR_NODE_ROW group;
+    group.name = "bus";
+    group.display_type = SDR_NTYPE_GROUP;
+    list.insert(0, group);
+    list[1].depth = list[2].depth = 1;
+    SDR_TX_SIGNAL_NODES::recompute_tree(list);
+    const std::vector<std::string> acquired = {"a", "b", "", "c"};
+    EXPECT_EQ(sdr_log_channels_of_rows(acquired, list), (std::vector<int>{-1, 3, 1, 0, 1, -1, 0}))
+        << "bus, c, b, a, b again, a node added since, a again";
 }
 
 TEST_F(sdr_nodes, ungroup_copy_and_move_keep_the_tree_consistent)

@@ -62,7 +62,7 @@ TEST_F(SdrRegistry, a_data_session_whose_name_is_taken_is_refused_and_left_to_it
     EXPECT_FALSE(editing.open_session(stray.get()));
     EXPECT_FALSE(editing.get_last_error().empty());
     EXPECT_EQ(stray->get_num_instances(), 2) << "the refused session is neither deleted nor taken over";
-    EXPECT_EQ(stray->m_tx_user, nullptr);
+    EXPECT_EQ(stray->get_tx_user(), nullptr);
     EXPECT_EQ(m_manager->get_session_opened(path("c.vtl").c_str()), open);
 }
 

@@ -402,7 +402,7 @@ TEST_F(SdrSharedUndoModel, a_long_random_run_matches_the_reference_model)
             ASSERT_EQ(undo ? doc.tx(i)->undo() : doc.tx(i)->redo(), expected) << where;
             refused += (undo ? doc.tx(i)->is_undo_available() : doc.tx(i)->is_redo_available()) && !expected;
         } else if (op < 97) {
-            ASSERT_NE(doc.session().m_tx_user->create_new_log(i), nullptr); // clears the instance's history
+            ASSERT_NE(doc.session().get_tx_user()->create_new_log(i), nullptr); // clears the instance's history
             model.clear(i);
         } else {
             doc.check_saved(model.tables(), where);

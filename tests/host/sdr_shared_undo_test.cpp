@@ -167,7 +167,7 @@ TEST_F(SdrSharedUndo, a_bracket_that_writes_a_table_back_as_it_was_records_no_ch
         ASSERT_TRUE(tables()->delete_table(tables()->find_table("kept")));
         ASSERT_TRUE(tables()->create_table("kept", 2)->add_entry("S", "01"));
     });
-    EXPECT_EQ(m_session->get_data_session()->m_shared_undo->writer_count("kept"), 1);
+    EXPECT_EQ(m_session->get_data_session()->shared_undo()->writer_count("kept"), 1);
     ASSERT_TRUE(tx(0)->undo()) << "instance 1 left the table as it was: nothing stands in the way";
     EXPECT_EQ(entries("kept"), -1);
     EXPECT_EQ(segment_size(1), 2);

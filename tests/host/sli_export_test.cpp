@@ -234,6 +234,32 @@ TEST_F(sli_export, targets_that_are_no_place_for_a_file_are_refused_with_the_rea
     EXPECT_EQ(exporter.get_last_error(), "");
 }
 
+// An export replaced a read-only file (which then lost its protection) and broke a hard link
+// (the other name kept the old data). Every format follows the document save: the read-only
+// file is refused with the reason, even for root, and the linked one is rewritten in place.
+TEST_F(sli_export, a_read_only_or_hard_linked_target_is_treated_as_a_save_treats_it)
+{
+    log_fixture fixture(small_wires(), 6);
+    const struct
+    {
+        SLI_DATA_LOG_EXPORTER_OUTPUT_FORMAT format;
+        const char* suffix;
+    } formats[] = {{SLI_OUTPUT_FORMAT_CSV, ".csv"}, {SLI_OUTPUT_FORMAT_TBL, ".tbl"}, {SLI_OUTPUT_FORMAT_VCD, ".vcd"}};
+    for (const auto& format : formats)
+    {
+        SLI_DATA_LOG_EXPORTER exporter;
+        ASSERT_TRUE(exporter.create_vector_database(fixture.log, format.format, 1000));
+        for (const sedq_guarded_file& file : sedq_make_guarded_files(dir.path(), format.suffix))
+        {
+            SCOPED_TRACE(std::string(file.label) + ", " + format.suffix);
+            const std::string target = QFile::encodeName(file.path).toStdString();
+            EXPECT_EQ(exporter.export_file(target.c_str()), file.reason == nullptr);
+            EXPECT_EQ(exporter.get_last_error(), file.reason == nullptr ? std::string() : target + ": " + file.reason);
+            EXPECT_TRUE(sedq_is_kept_as_a_save_keeps_it(file));
+        }
+    }
+}
+
 TEST_F(sli_export, a_failed_write_leaves_the_previous_file_whole)
 {
     std::string valid;

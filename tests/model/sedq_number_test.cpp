@@ -280,6 +280,8 @@ TEST(sedq_number_parse, typed_values_to_exact_widths)
                 {"twos -3", "-3", 2, 4, "1101"},
                 {"twos -8 exact", "-8", 2, 4, "1000"},
                 {"twos -1", "-1", 2, 1, "1"},
+                {"twos magnitude cut to the width", "-20", 2, 4, "1110"},
+                {"sign magnitude cut to the width", "-20", 3, 4, "1010"},
                 {"twos minus zero is zero", "-0", 2, 4, "0000"},
                 {"twos positive", "5", 2, 4, "0101"},
                 {"unsigned", "5", 4, 8, "00000101"},
@@ -303,6 +305,8 @@ TEST(sedq_number_parse, raw_parsers_keep_their_natural_length)
     EXPECT_STREQ(SEDQ_NUMBER(zero).string_to_uint(), "0");
     EXPECT_STREQ(SEDQ_NUMBER(minus).string_to_uint(), "0");
     EXPECT_STREQ(SEDQ_NUMBER(minus).string_to_twos(4), "0");
+    QString wide_negative("-20");
+    EXPECT_STREQ(SEDQ_NUMBER(wide_negative).string_to_twos(4), "1110") << "the magnitude cut to the width";
     EXPECT_STREQ(SEDQ_NUMBER(zero).string_to_float(), std::string(32, '0').c_str());
     EXPECT_EQ(std::strlen(SEDQ_NUMBER(zero).string_to_double()), 64u);
 }

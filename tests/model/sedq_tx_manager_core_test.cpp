@@ -443,7 +443,7 @@ TEST_F(sedq_tx_manager_test, modified_flag_follows_the_session_and_marks_the_win
 TEST_F(sedq_tx_manager_test, a_burst_of_updates_is_worked_on_once_by_the_last_of_it)
 {
     SEDQ_TX_MANAGER* manager = make_manager(false);
-    manager->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
+    manager->update_all_views(nullptr, SEDQ_UPDATE_JTAG);
     QObject pane;
     SEDQ_UPDATE_BURST burst(manager);
     int received = 0;
@@ -453,7 +453,7 @@ TEST_F(sedq_tx_manager_test, a_burst_of_updates_is_worked_on_once_by_the_last_of
         worked += burst.received() ? 1 : 0;
     });
     for (int i = 0; i < 100; ++i)
-        manager->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
+        manager->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES | (i << 12)); // a hundred different ones
     manager->blockSignals(true);
     manager->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
     manager->blockSignals(false);
@@ -488,4 +488,37 @@ TEST_F(sedq_tx_manager_test, updates_reach_the_panes_a_turn_later_in_the_order_s
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(manager->get_delivering_update(), 0u);
+}
+
+// The panes read the document as it is when an update reaches them: an update sent again
+// before it was delivered is delivered once, in its later place (a script's thousand Undos
+// leave one refresh each pane, not thousands). The same hint of another sender is another
+// update, and one sent again while it is being delivered comes once more.
+TEST_F(sedq_tx_manager_test, an_update_sent_again_before_it_was_delivered_comes_once_in_its_later_place)
+{
+    SEDQ_TX_MANAGER* manager = make_manager(false);
+    QObject pane;
+    QObject other;
+    std::vector<std::pair<QObject*, int>> heard;
+    bool sent_again = false;
+    QObject::connect(manager, &SEDQ_TX_MANAGER::updated_later, &pane, [&](QObject* sender, int hint) {
+        heard.emplace_back(sender, hint);
+        if (hint == 4 && !sent_again)
+        {
+            sent_again = true;
+            manager->update_all_views(nullptr, 4);
+        }
+    });
+    for (int round = 0; round < 1000; ++round)
+    {
+        manager->update_all_views(nullptr, 1);
+        manager->update_all_views(nullptr, 2);
+        manager->update_all_views(&other, 1);
+    }
+    manager->update_all_views(nullptr, 1);
+    manager->update_all_views(nullptr, 4);
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<QObject*, int>> expected{
+        {nullptr, 2}, {&other, 1}, {nullptr, 1}, {nullptr, 4}, {nullptr, 4}};
+    EXPECT_EQ(heard, expected);
 }

@@ -10,10 +10,13 @@
 #include "host/sdr/sdr_plugin_group.h"
 #include "host/standin/gen_control.h"
 #include "host/standin/qui_control.h"
+#include "sedq/frame/sedq_log_widget.h"
 #include "sedq/model/sedq_number.h"
 #include "sedq/plugins/sedq_plugin_hierarchy_dlg.h"
 #include "sedq/plugins/sedq_plugin_option_dlg.h"
+#include "sedq/view/sedq_view.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace
@@ -227,5 +231,54 @@ TEST_F(plugin_window_attach_test, the_demo_attach_runs_decodes_undoes_in_one_ste
     ASSERT_GE(reopened, 0);
     EXPECT_EQ(tx()->get_signal_nodes(PROBE_INSTANCE)->get_plugin_group(reopened)->get_user_option_count(), 3);
     EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// While the current instance acquires, Add Nodes with Plug-In is off wherever the focus is. The
+// focus in the Data Log pane when the autorun starts: the Edit menu opened then offers no
+// decoder and no Insert Nodes, and the decoder's entry the menu showed before adds nothing.
+TEST_F(plugin_window_attach_test, add_nodes_with_plug_in_is_off_while_the_instance_acquires_wherever_the_focus_is)
+{
+    open_demo();
+    compile_and_program("output/demo_top.sof");
+    QMenu* edit = m_frame->get_menu_record()->edit_menu;
+    QApplication::setActiveWindow(m_frame->window());
+    m_frame->get_layout_widget()->get_view()->setFocus(Qt::MouseFocusReason);
+    refresh();
+    emit edit->aboutToShow();
+    ASSERT_TRUE(m_frame->get_plugin_menu()->isEnabled());
+    QAction* attach = plugin_action("uart");
+    ASSERT_TRUE(attach != nullptr && attach->isEnabled());
+
+    QTreeView* log_tree = nullptr;
+    for (SEDQ_LOG_WIDGET* pane : m_frame->findChildren<SEDQ_LOG_WIDGET*>())
+        if (pane->get_instance() == PROBE_INSTANCE && pane->isVisible())
+            log_tree = pane->findChild<QTreeView*>();
+    ASSERT_NE(log_tree, nullptr);
+    log_tree->setFocus(Qt::MouseFocusReason);
+    refresh();
+    ASSERT_TRUE(log_tree->hasFocus());
+    select({PROBE_INSTANCE});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(PROBE_INSTANCE));
+    emit edit->aboutToShow();
+    EXPECT_FALSE(m_frame->get_plugin_menu()->isEnabled());
+    EXPECT_FALSE(action_of(AFCQ_SEDQ_INSERT_NODES_ACTION)->isEnabled());
+    EXPECT_FALSE(action_of(AFCQ_SEDQ_ADD_STATE_MACHINE_ACTION)->isEnabled());
+
+    const std::vector<std::string> before = names(tx()->get_signal_nodes(PROBE_INSTANCE));
+    attach->trigger();
+    refresh();
+    EXPECT_EQ(names(tx()->get_signal_nodes(PROBE_INSTANCE)), before);
+    EXPECT_EQ(standin::qui::unanswered_dialogs(), std::vector<std::string>{}) << "no decoder dialog opened";
+    QAction* shown_now = plugin_action("uart");
+    EXPECT_TRUE(shown_now == nullptr || !shown_now->isEnabled());
+
+    select({PROBE_INSTANCE});
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+    emit edit->aboutToShow();
+    EXPECT_TRUE(m_frame->get_plugin_menu()->isEnabled()) << "on again once the run ended";
 }
 } // namespace

@@ -3,7 +3,11 @@
 #include "view/sedq_modal_step.h"
 #include "view/sedq_view_test_support.h"
 
+#include "support/special_files.h"
+
+#include "host/sdr/sdr_file_limits.h"
 #include "host/standin/afcq_control.h"
+#include "host/standin/sdr_file_control.h"
 #include "host/standin/msg_control.h"
 #include "sedq/plugins/sedq_mnemonic_dlg.h"
 #include "sedq/plugins/sedq_mnemonic_import_dlg.h"
@@ -11,13 +15,17 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include "sedq/model/sedq_repository.h"
+
+#include <unistd.h>
 
 namespace
 {
@@ -241,6 +249,95 @@ TEST_F(mnemonic_import_test, a_missing_or_foreign_file_is_reported_and_ok_withou
     press_ok(dialog.get());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(tables()->find_table("extra"), nullptr);
+}
+
+// A file chosen through Import Table... that is no analyzer file to read is reported with the
+// reason below the message (a FIFO is never opened, so the window never waits on it), the
+// import dialog holds nothing, the setup dialog keeps the reason and the document is unchanged.
+TEST_F(mnemonic_import_test, a_file_that_cannot_be_read_is_reported_with_the_reason)
+{
+    struct ROW
+    {
+        std::string label;
+        QString path;
+        std::string message;
+        std::string reason;
+    };
+    const QString missing = m_other.filePath(QStringLiteral("gone.vtl"));
+    const QString folder = m_other.filePath(QStringLiteral("folder.vtl"));
+    ASSERT_TRUE(QDir(m_other.path()).mkdir(QStringLiteral("folder.vtl")));
+    std::vector<ROW> rows = {
+        {"missing", missing, "Cannot find Vantrel File \"gone.vtl\"", "the file does not exist"},
+        {"a folder", folder, "Invalid Vantrel File \"folder.vtl\"", "a folder, not a file"}};
+    for (const sedq_special_file& special : sedq_make_special_files(m_other.path()))
+        rows.push_back({special.label, special.path,
+                        "Invalid Vantrel File \"" + QFileInfo(special.path).fileName().toStdString() + "\"",
+                        special.reason});
+    if (::geteuid() != 0) // root reads any file
+    {
+        const QString locked = m_other.filePath(QStringLiteral("locked.vtl"));
+        ASSERT_TRUE(QFile::copy(m_source, locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        rows.push_back({"unreadable", locked, "Invalid Vantrel File \"locked.vtl\"", "the file cannot be read"});
+    }
+    auto setup = std::make_unique<SEDQ_MNEMONIC_DLG>(view(), frame());
+    setup->show();
+    for (const ROW& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        standin::msg::reset();
+        standin::afcq::push_file_dialog_result(true, row.path);
+        on_next_modal<SEDQ_MNEMONIC_IMPORT_DLG>([](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->get_available_list()->model()->rowCount(), 0);
+            press_ok(dialog);
+        });
+        QTest::mouseClick(setup->get_import_button(), Qt::LeftButton);
+        ASSERT_EQ(standin::msg::shown().size(), 1u);
+        EXPECT_EQ(standin::msg::shown()[0].text, row.message);
+        ASSERT_EQ(standin::msg::shown()[0].children.size(), 1u) << "the reason goes with the message";
+        EXPECT_NE(standin::msg::shown()[0].children[0].text.find(row.reason), std::string::npos)
+            << standin::msg::shown()[0].children[0].text;
+        EXPECT_NE(setup->get_import_problem().find(row.reason), std::string::npos) << setup->get_import_problem();
+        EXPECT_EQ(tables()->get_num_tables(), 2);
+    }
+}
+
+// An import the document cannot hold whole is refused whole: the message says the change is
+// not made, and nothing of it is kept. One that fits exactly is made without a word.
+TEST_F(mnemonic_import_test, an_import_past_the_table_limit_keeps_nothing)
+{
+    const struct
+    {
+        const char* name;
+        long long limit;
+        int tables_after;
+        const char* refusal;
+    } rows[] = {
+        {"one table too many", 3, 2,
+         "The change is not made: the document would hold more than 3 mnemonic tables, the most an analyzer file "
+         "may hold."},
+        {"exactly the limit", 4, 4, nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        standin::msg::reset();
+        standin::sdr_file::lower_limit(int(SDR_FILE_ELEMENT::TABLE), row.limit);
+        auto dialog = import_from(m_source);
+        choose(dialog.get(), {"extra", "unsized"});
+        press_ok(dialog.get());
+        EXPECT_EQ(tables()->get_num_tables(), row.tables_after) << row.name;
+        EXPECT_EQ(dialog->result() == QDialog::Accepted && !dialog->isVisible(), row.refusal == nullptr) << row.name;
+        if (row.refusal == nullptr)
+        {
+            EXPECT_TRUE(standin::msg::shown().empty()) << row.name;
+            continue;
+        }
+        ASSERT_EQ(standin::msg::shown().size(), 1u) << row.name;
+        EXPECT_EQ(standin::msg::shown()[0].text, row.refusal) << row.name;
+        EXPECT_TRUE(dialog->isVisible()) << row.name << ": open, for fewer tables to be chosen";
+        EXPECT_FALSE(tx()->get_tx_instance()->is_undo_available()) << row.name << ": no edit was made";
+    }
 }
 
 // Tables added in the setup dialog and not saved yet survive an import; one the import would

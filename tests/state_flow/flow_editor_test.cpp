@@ -269,6 +269,49 @@ TEST_F(flow_editor_test, what_follows_the_names_the_host_gives_is_proposed)
     }
 }
 
+// A pick from the list leaves text that reads as the tokens the user meant: a pick that
+// completes a typed operator replaces it, and a word picked right after a word typed without a
+// blank stays a word of its own.
+TEST_F(flow_editor_test, a_pick_from_the_list_leaves_the_tokens_it_proposed)
+{
+    pane<SEDQ_RESOURCES_WIDGET>()->get_flag_combo()->set_current_count(1);
+    pane<SEDQ_RESOURCES_WIDGET>()->get_counter_combo()->set_current_count(1);
+    settle();
+    const QString flag = tx()->get_flag_names(0).value(0);
+    const QString counter = counter_name();
+    const QString state = tx()->get_state_names(0).value(0);
+    ASSERT_FALSE(state.isEmpty());
+    const struct
+    {
+        QString typed;
+        QString picked;
+        QString written;
+    } rows[] = {
+        {"if (" + counter + " <", "<=", "if (" + counter + " <="},
+        {"if (" + counter + " =", "==", "if (" + counter + " =="},
+        {"if (" + flag + " &", "&&", "if (" + flag + " &&"},
+        {"if (" + flag + " |", "||", "if (" + flag + " ||"},
+        {"incr", "increment ", "increment "},
+        {"set", flag + ";", "set " + flag + ";\n"},
+        {"goto", state + ";", "goto " + state + ";\n"},
+        {"if (" + counter, "<", "if (" + counter + " <"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.typed.toStdString() + " then " + row.picked.toStdString());
+        paste("");
+        QTest::keyClicks(editor(), row.typed.toLatin1().constData());
+        ASSERT_TRUE(popup_opens());
+        ASSERT_TRUE(offered().contains(row.picked)) << offered().join(",").toStdString();
+        while (popup()->currentIndex().data().toString() != row.picked)
+            QTest::keyClick(popup(), Qt::Key_Down);
+        QTest::keyClick(popup(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(state_text(0), row.written);
+        close_popup();
+    }
+}
+
 // The proposals at the end of a long state follow all of it: the begin-end block its first line
 // opens, the statements it already holds, and an edit of that first line.
 TEST_F(flow_editor_test, the_proposals_at_the_end_of_a_long_state_follow_an_edit_of_its_first_line)

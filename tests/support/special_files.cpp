@@ -58,3 +58,37 @@ bool sedq_is_unchanged(const sedq_special_file& file)
     struct stat st;
     return ::stat(QFile::encodeName(file.path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == file.type;
 }
+
+const char* const sedq_guarded_text = "the file as it was\n";
+
+std::vector<sedq_guarded_file> sedq_make_guarded_files(const QString& folder, const QString& suffix)
+{
+    const QDir dir(folder);
+    std::vector<sedq_guarded_file> files = {
+        {"a read-only file", dir.filePath("read_only" + suffix), QString(), "the file cannot be written"},
+        {"a hard-linked file", dir.filePath("linked" + suffix), dir.filePath("second_name" + suffix), nullptr},
+    };
+    for (const sedq_guarded_file& file : files)
+    {
+        QFile out(file.path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(sedq_guarded_text);
+    }
+    EXPECT_EQ(::chmod(QFile::encodeName(files[0].path).constData(), 0444), 0);
+    EXPECT_EQ(::link(QFile::encodeName(files[1].path).constData(), QFile::encodeName(files[1].link).constData()), 0);
+    return files;
+}
+
+bool sedq_is_kept_as_a_save_keeps_it(const sedq_guarded_file& file)
+{
+    QFile in(file.path);
+    const QByteArray content = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    struct stat st;
+    if (::stat(QFile::encodeName(file.path).constData(), &st) != 0)
+        return false;
+    if (file.link.isEmpty())
+        return content == sedq_guarded_text && (st.st_mode & 07777) == 0444;
+    struct stat link;
+    return ::stat(QFile::encodeName(file.link).constData(), &link) == 0 && link.st_ino == st.st_ino &&
+           st.st_nlink == 2 && !content.isEmpty() && content != sedq_guarded_text;
+}

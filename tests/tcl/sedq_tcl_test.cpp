@@ -13,6 +13,8 @@
 #include "host/standin/msg_control.h"
 #include "host/standin/qui_control.h"
 #include "host/standin/sdr_control.h"
+#include "host/standin/sdr_file_control.h"
+#include "host/sdr/sdr_file_limits.h"
 #include "host/standin/standin.h"
 #include "host/standin/tst_control.h"
 #include "sedq/frame/sedq_frame_wnd.h"
@@ -23,6 +25,7 @@
 #include "host/qui.h"
 #include "sedq/view/sedq_view.h"
 #include "sedq/model/sedq_tx_manager.h"
+#include "sedq/model/sedq_types.h"
 #include "sedq/tcl/sedq_tcl_args_auto.h"
 #include "sedq/tcl/sedq_test_object_widget.h"
 #include "host/afcq.h"
@@ -36,12 +39,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 #include "sedq/model/sedq_repository.h"
 
 namespace
@@ -422,6 +427,32 @@ TEST(sedq_tcl_host, a_node_name_longer_than_a_file_stores_is_a_tcl_error_with_th
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
+// A node past the instance's limit is refused where the script adds it, as the window refuses
+// it: a Tcl error with the reason, the list kept at the limit, no message box.
+TEST(sedq_tcl_host, a_node_past_the_instance_limit_is_a_tcl_error_with_the_reason)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    VANTREL_HOST host(options_for(document, QString()));
+    SEDQ_FRAME_WND* window = start_window(host);
+    ASSERT_NE(window, nullptr);
+    const std::string add = "sedq_add_node -filename [file normalize {" + document.toStdString() + "}] -nodename ";
+    const std::string room = std::to_string(SEDQ_MAX_NODES - node_names(window).size());
+    std::string result;
+    standin::msg::reset();
+    ASSERT_EQ(standin::atcl::eval("for {set i 0} {$i < " + room + "} {incr i} {" + add + "top|filler_$i}", &result),
+              TCL_OK)
+        << result;
+    ASSERT_EQ(node_names(window).size(), SEDQ_MAX_NODES);
+    EXPECT_EQ(standin::atcl::eval(add + "top|one_more", &result), TCL_ERROR);
+    EXPECT_EQ(result, "sedq_add_node: You have attempted to add more than the maximum number of nodes (4096) to the "
+                      "current Vantrel instance.");
+    EXPECT_EQ(node_names(window).size(), SEDQ_MAX_NODES);
+    EXPECT_FALSE(node_names(window).contains("top|one_more"));
+    EXPECT_TRUE(standin::msg::shown().empty()) << "the script hears of it, not a message box";
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
 // sedq_open_file of a file that cannot be opened (missing, no name, a FIFO, a socket, a device)
 // is a Tcl error that says why, and leaves the window's document, its edit, its path and its
 // modified mark as they were; the document still saves.
@@ -458,6 +489,41 @@ TEST(sedq_tcl_host, opening_a_file_that_cannot_be_opened_keeps_the_open_document
     std::string reason;
     auto saved = sdr_read_session_file(document.toStdString(), &reason);
     ASSERT_NE(saved, nullptr) << reason;
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// sedq_open_file of another file after an edit replaced the edited document without a word,
+// where File > Open asks Save / Discard / Cancel first. The step asks too: nobody answers in a
+// batch run, so the step is a Tcl error that says why and the edit stays; answered Discard, the
+// other file opens (a name holding the replacement character, which was refused, among them).
+TEST(sedq_tcl_host, opening_another_file_after_an_edit_asks_first_and_keeps_the_edit_unanswered)
+{
+    QTemporaryDir dir;
+    const QString document = sedq_copy_demo_project(dir);
+    const QString other = dir.filePath(QStringLiteral("other") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    ASSERT_TRUE(QFile::copy(document, other));
+    VANTREL_HOST host(options_for(document, QString()));
+    SEDQ_FRAME_WND* window = start_window(host);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(standin::atcl::eval("sedq_add_node -filename [file normalize {" + document.toStdString() +
+                                      "}] -nodename ctrl|done",
+                                  nullptr),
+              TCL_OK);
+    const QStringList edited = node_names(window);
+    const std::string path = window->get_file_path().fullpath();
+    const std::string open = "sedq_open_file -filename {" + other.toStdString() + "}";
+    std::string result;
+    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_ERROR);
+    EXPECT_EQ(result, "sedq_open_file: " + other.toStdString() +
+                          ": the file is not opened: the changes to demo.vtl are neither saved nor discarded");
+    EXPECT_EQ(window->get_file_path().fullpath(), path);
+    EXPECT_EQ(node_names(window), edited);
+    EXPECT_TRUE(window->isWindowModified());
+    standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Discard);
+    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_OK) << result;
+    EXPECT_EQ(QString::fromLocal8Bit(window->get_file_path().fullpath().c_str()), other);
+    EXPECT_FALSE(node_names(window).contains("ctrl|done"));
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
@@ -629,7 +695,9 @@ TEST(sedq_tcl_host, a_script_fills_a_mnemonic_table_whatever_its_values_hold)
 }
 
 // A step that cannot be done is a Tcl error that says why, also when the dialog's follow-up
-// step is the one that fails; nothing is reported as an internal error.
+// step is the one that fails; nothing is reported as an internal error. An import brings nothing
+// from a file that is no analyzer file to read (the FIFO never opened), and nothing of an import
+// the document could not hold whole.
 TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
 {
     QTemporaryDir dir;
@@ -637,14 +705,18 @@ TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
     VANTREL_HOST host(options_for(document, QString()));
     QString error;
     ASSERT_TRUE(host.start(&error)) << error.toStdString();
+    SEDQ_FRAME_WND* window = analyzer_window();
+    ASSERT_NE(window, nullptr);
     standin::tst::set_regtest_mode(true);
     ASSERT_EQ(standin::atcl::eval("sedq_on_mnemonic_dialog -action {add table} -table_name T -table_width 4", nullptr),
               TCL_OK);
-    const struct
+    struct CASE
     {
-        const char* script;
-        const char* message;
-    } cases[] = {
+        std::string script;
+        std::string message;
+        long long table_limit = 0; // lowered to this many tables (0: as it is)
+    };
+    std::vector<CASE> cases = {
         {"sedq_set_active -signal_set_name nowhere",
          "sedq_set_active: the current instance has no signal set \"nowhere\""},
         {"sedq_set_active -trigger_name nowhere", "sedq_set_active: the current instance has no trigger \"nowhere\""},
@@ -663,15 +735,42 @@ TEST(sedq_tcl_host, steps_that_cannot_be_done_are_tcl_errors_with_the_reason)
         {"sedq_on_mnemonic_dialog -action {add entry} -entry_value F -entry_radix 2 -entry_mnemonic m",
          "the Add Entry dialog did not take the entry"},
     };
-    for (const auto& c : cases)
+    const auto import = [](const QString& file) {
+        return "sedq_on_mnemonic_dialog -action {import file} -import_filename {" + file.toStdString() + "}";
+    };
+    const QString missing = dir.filePath("missing.vtl");
+    cases.push_back({import(missing), missing.toStdString() + ": the file does not exist"});
+    cases.push_back({import(dir.path()), dir.path().toStdString() + ": a folder, not a file"});
+    QDir(dir.path()).mkdir("special");
+    for (const sedq_special_file& special : sedq_make_special_files(dir.filePath("special")))
+        cases.push_back({import(special.path), special.path.toStdString() + ": " + special.reason});
+    const QString source = dir.filePath("source.vtl");
+    auto library = standin::sdr::make_session(source.toStdString());
+    library->get_mnemonics()->create_table("lib", 1)->add_entry("one", "1");
+    ASSERT_TRUE(sdr_write_session_file(*library, source.toStdString(), nullptr));
+    if (::geteuid() != 0) // root reads any file
+    {
+        const QString locked = dir.filePath("locked.vtl");
+        ASSERT_TRUE(QFile::copy(source, locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        cases.push_back({import(locked), "the file cannot be read"});
+    }
+    const QStringList tables = table_names(window);
+    cases.push_back({import(source), "the document would hold more than " + std::to_string(tables.size()) +
+                                         " mnemonic tables, the most an analyzer file may hold",
+                     tables.size()});
+    for (const CASE& c : cases)
     {
         standin::msg::clear_internal_errors();
+        if (c.table_limit > 0)
+            standin::sdr_file::lower_limit(int(SDR_FILE_ELEMENT::TABLE), c.table_limit);
         std::string result;
         EXPECT_EQ(standin::atcl::eval(c.script, &result), TCL_ERROR) << c.script;
         EXPECT_NE(result.find(c.message), std::string::npos) << c.script << ": " << result;
         const bool reported = !standin::msg::internal_errors().empty();
-        EXPECT_EQ(reported, std::string(c.script).rfind("sedq_dlg_trigger", 0) == 0)
+        EXPECT_EQ(reported, c.script.rfind("sedq_dlg_trigger", 0) == 0)
             << c.script << ": only a step without its dialog is a broken precondition";
+        EXPECT_EQ(table_names(window), tables) << c.script;
     }
     for (const char* script : {"sedq_set_storage_qualifier -type Conditional", "sedq_set_active"})
         EXPECT_EQ(standin::atcl::eval(script, nullptr), TCL_OK) << script;

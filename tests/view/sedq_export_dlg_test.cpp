@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -322,8 +324,8 @@ TEST_F(export_dlg_test, failures_are_reported_and_write_nothing)
 }
 
 // An export over a FIFO, a socket or a device replaced it with a plain file and said it had
-// succeeded; a name holding the replacement character wrote another file. The table and the
-// picture say why they wrote nothing, and leave the thing as it is.
+// succeeded. The table and the picture say why they wrote nothing, and leave the thing as it is.
+// A name holding the replacement character is a name like any other.
 TEST_F(export_dlg_test, what_is_no_place_for_a_file_is_named_and_left_as_it_is)
 {
     open_log(2, 8);
@@ -344,10 +346,10 @@ TEST_F(export_dlg_test, what_is_no_place_for_a_file_is_named_and_left_as_it_is)
             EXPECT_TRUE(sedq_is_unchanged(special));
         }
     auto dlg = dialog();
-    const QString unreadable = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".csv");
-    export_as(dlg.get(), unreadable, 0);
-    EXPECT_EQ(last_message(), "Cannot export data to file \"" + unreadable.toStdString() + "\"");
-    EXPECT_FALSE(QFile::exists(unreadable));
+    const QString replacement = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".csv");
+    export_as(dlg.get(), replacement, 0);
+    EXPECT_EQ(last_message(), "Successfully exported data to file \"" + replacement.toStdString() + "\"");
+    EXPECT_GT(QFileInfo(replacement).size(), 0);
 }
 
 // The view goes back to its place in the window, so the next export paints the same picture.
@@ -383,6 +385,41 @@ TEST_F(export_dlg_test, pictures_read_back_at_the_view_size)
         EXPECT_EQ(reader.size(), QSize(view()->calculate_needed_horizontal_pixels(), needed_height)) << format;
         EXPECT_FALSE(reader.read().isNull()) << format;
         EXPECT_EQ(view()->size(), view_size) << "the view is given back its size";
+    }
+}
+
+// The picture is of the whole acquisition; the view comes back zoomed and scrolled as the user
+// left it, its scroll bar on show.
+TEST_F(export_dlg_test, a_picture_leaves_the_view_at_its_zoom_and_scroll_position)
+{
+    open_log(5, 1000, QSize(1000, 700));
+    focus_view();
+    view()->on_fit_in_window();
+    for (int step = 0; step < 3; ++step)
+    {
+        emit frame()->get_menu_record()->view_menu->aboutToShow();
+        QAction* zoom_in = tx()->get_action(AFCQ_SEDQ_ZOOM_IN_ACTION, QVariant());
+        ASSERT_TRUE(zoom_in->isEnabled());
+        zoom_in->trigger();
+        settle();
+    }
+    QScrollBar* bar = view()->get_horizontal_scroll_bar();
+    ASSERT_FALSE(bar->isHidden()) << "zoomed in, the view scrolls";
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    const int first = view()->get_first_transition();
+    const int last = view()->get_last_transition();
+    ASSERT_GT(first, 0);
+    for (int format : {3, 4})
+    {
+        SCOPED_TRACE(format);
+        auto dlg = dialog();
+        export_as(dlg.get(), m_dir.filePath("middle"), format);
+        settle();
+        EXPECT_FALSE(QImage(m_dir.filePath(format == 3 ? "middle.bmp" : "middle.jpg")).isNull());
+        EXPECT_FALSE(bar->isHidden()) << "the scroll bar stays";
+        EXPECT_EQ(view()->get_first_transition(), first) << "the same samples";
+        EXPECT_EQ(view()->get_last_transition(), last) << "at the same zoom";
     }
 }
 

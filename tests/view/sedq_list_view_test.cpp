@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace
@@ -173,16 +175,13 @@ TEST_F(list_view_test, refusals_are_reported_and_open_nothing)
     EXPECT_FALSE(view()->create_list_file(m_dir.filePath("missing/dir/list.txt")));
 }
 
-// A list written over a FIFO, a socket or a device replaced it with a plain file; one named with
-// the replacement character went to another file. Each is refused with the reason, which the
-// message shows and the caller (a Tcl step) gets.
+// A list written over a FIFO, a socket or a device replaced it with a plain file. Each is refused
+// with the reason, which the message shows and the caller (a Tcl step) gets. A name that holds
+// the replacement character is a name like any other (it was refused as not valid).
 TEST_F(list_view_test, a_list_is_not_written_where_no_file_belongs)
 {
     open_leaves(2, 8);
-    std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
-    const QString unreadable = m_dir.filePath(QStringLiteral("bad") + QChar(QChar::ReplacementCharacter) + ".txt");
-    targets.push_back({"a name holding the replacement character", unreadable,
-                       "the file name is not valid in the local character encoding", 0});
+    const std::vector<sedq_special_file> targets = sedq_make_special_files(m_dir.path());
     for (const sedq_special_file& target : targets)
     {
         SCOPED_TRACE(target.label);
@@ -192,9 +191,38 @@ TEST_F(list_view_test, a_list_is_not_written_where_no_file_belongs)
         ASSERT_EQ(standin::msg::shown().size(), 1u);
         ASSERT_EQ(standin::msg::shown()[0].children.size(), 1u);
         EXPECT_EQ(standin::msg::shown()[0].children[0].text, expected);
-        EXPECT_TRUE(target.type == 0 ? !QFile::exists(target.path) : sedq_is_unchanged(target));
+        EXPECT_TRUE(sedq_is_unchanged(target));
     }
     EXPECT_EQ(view()->show_list_view(m_dir.filePath("list.txt")), "");
+    const QString replacement = m_dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".txt");
+    EXPECT_EQ(view()->show_list_view(replacement), "");
+    EXPECT_GT(QFileInfo(replacement).size(), 0);
+}
+
+// The list and the pictures replaced a read-only file (which became writable, even its owner's
+// protection gone) and broke a hard link (the other name kept the old text). They follow the
+// document save: the read-only file is refused with the reason, the linked one rewritten in place.
+TEST_F(list_view_test, a_list_or_picture_writes_over_a_file_as_a_save_does)
+{
+    open_leaves(2, 8);
+    const struct
+    {
+        const char* suffix;
+        std::function<bool(const QString&, std::string*)> write;
+    } writers[] = {
+        {".txt", [this](const QString& file, std::string* problem) { return view()->create_list_file(file, problem); }},
+        {".bmp", [this](const QString& file, std::string* problem) { return view()->export_image(file, problem); }},
+        {".jpg", [this](const QString& file, std::string* problem) { return view()->export_image(file, problem); }},
+    };
+    for (const auto& writer : writers)
+        for (const sedq_guarded_file& file : sedq_make_guarded_files(m_dir.path(), writer.suffix))
+        {
+            SCOPED_TRACE(std::string(file.label) + ", " + writer.suffix);
+            std::string problem;
+            EXPECT_EQ(writer.write(file.path, &problem), file.reason == nullptr);
+            EXPECT_EQ(problem, file.reason == nullptr ? std::string() : file.path.toStdString() + ": " + file.reason);
+            EXPECT_TRUE(sedq_is_kept_as_a_save_keeps_it(file));
+        }
 }
 
 // A write that fails half way (here: past the largest file the process may write, as on a full

@@ -106,6 +106,11 @@ TEST(trigger_value_dialog, a_radix_change_keeps_the_bits_and_ok_hands_back_exact
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.get_value(), "00000101");
     EXPECT_TRUE(standin::msg::shown().empty()) << "no width check outside mnemonic entries";
+
+    SEDQ_TRIGGER_VALUE_DLG narrow("", 4, nullptr, SDR_GTYPE_TWOS_COMPLEMENT);
+    narrow.get_value_edit()->setText("-20");
+    narrow.on_ok_button();
+    EXPECT_EQ(narrow.get_value(), "1110") << "the magnitude 10100 cut to 1010, then its complement";
 }
 
 // A text the radix cannot read (a script puts it there past the field's check) is kept when the

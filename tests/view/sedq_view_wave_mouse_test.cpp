@@ -1,10 +1,14 @@
 // The mouse over the waveform: a click on the time-bar row inserts a bar, a bar is dragged to a
 // new sample, the zoom rectangle and the right-button zoom out, and the tooltips of the value and
-// waveform columns and of the ruler.
+// waveform columns and of the ruler; bars and the lock mode placed in the window are the
+// document's, so closing asks before they go.
 #include "sedq_waveform_test_support.h"
 
 #include "host/afcq.h"
+#include "host/standin/qui_control.h"
 
+#include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 
 namespace
@@ -81,6 +85,78 @@ TEST_F(wave_mouse_test, a_click_on_the_time_bar_row_inserts_a_bar_and_a_drag_mov
         moved = moved || std::abs(view()->get_timebar(index) - 60) <= 1;
     EXPECT_TRUE(moved) << "the bar follows the mouse and stays where it is dropped";
     EXPECT_EQ(view()->get_timebar_count(), before + 1);
+}
+
+TEST_F(wave_mouse_test, bars_and_the_lock_mode_placed_in_the_window_mark_the_document_and_closing_asks)
+{
+    enum WORK
+    {
+        INSERT_BAR,
+        MOVE_BAR,
+        LOCK_MODE
+    };
+    const char* const names[] = {"a bar inserted by a click", "a bar dragged to another sample",
+                                 "the lock mode picked in the Edit menu"};
+    for (WORK work : {INSERT_BAR, MOVE_BAR, LOCK_MODE})
+    {
+        SCOPED_TRACE(names[work]);
+        open_waves(counter_document(100, {50}));
+        const QString path = QString::fromLocal8Bit(frame()->get_file_path().fullpath().c_str());
+        focus_view();
+        view()->on_fit_in_window();
+        ASSERT_FALSE(frame()->isWindowModified());
+        const SEDQ_LOCK_MODE lock_mode = tx()->get_lock_mode(false);
+        if (work == INSERT_BAR)
+        {
+            const QPoint at(view()->find_point(30), bar_row_y());
+            move_to(at);
+            press(at);
+            release(at);
+            ASSERT_EQ(view()->get_timebar_count(), 2);
+        }
+        else if (work == MOVE_BAR)
+        {
+            const QPoint on_bar(view()->find_point(50), bar_row_y());
+            move_to(on_bar);
+            ASSERT_EQ(view()->cursor().shape(), Qt::SizeHorCursor);
+            press(on_bar);
+            const QPoint to(view()->find_point(70), bar_row_y());
+            move_to(to, Qt::LeftButton);
+            release(to);
+            ASSERT_NEAR(view()->get_timebar(0), 70, 1);
+        }
+        else
+        {
+            ASSERT_NE(lock_mode, SEDQ_LOCK_MODE_ALLOW_INCREMENTAL);
+            emit frame()->get_menu_record()->edit_menu->aboutToShow();
+            tx()->get_action(AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION, QVariant())->trigger();
+            settle();
+            ASSERT_EQ(tx()->get_lock_mode(false), SEDQ_LOCK_MODE_ALLOW_INCREMENTAL);
+        }
+        EXPECT_TRUE(frame()->isWindowModified());
+        standin::qui::push_dialog_answer("Do you want to save the changes to", QMessageBox::Save);
+        EXPECT_TRUE(frame()->close());
+        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "closing asked to save";
+        standin::qui::reset();
+        m_frames.clear();
+
+        open(path);
+        int bars[4] = {};
+        const int count = tx()->get_tx_instance()->get_position_data("timebars", bars, 4);
+        if (work == INSERT_BAR)
+        {
+            ASSERT_EQ(count, 2);
+            EXPECT_NEAR(bars[1], 30, 1);
+        }
+        else if (work == MOVE_BAR)
+        {
+            ASSERT_EQ(count, 1);
+            EXPECT_NEAR(bars[0], 70, 1);
+        }
+        else
+            EXPECT_EQ(tx()->get_lock_mode(false), SEDQ_LOCK_MODE_ALLOW_INCREMENTAL);
+        m_frames.clear();
+    }
 }
 
 TEST_F(wave_mouse_test, the_zoom_rectangle_and_the_right_button)

@@ -161,7 +161,9 @@ QString SEDQ_OBJECT::get_bus_value(int width, const SDR_DATA_MNEMONICS* mnemonic
     }
     if (!fits_width(parsed, width, signed_context))
     {
-        report_error(ERROR_VALUE_OVER_WIDTH, error, error_object);
+        // Only a 64-bit port can refuse a 64-bit number: its sign bit under a signed comparison,
+        // which a signed 64-bit integer cannot hold. A wider port holds every value that parses.
+        report_error(width >= 64 ? ERROR_VALUE_OVER_64_BITS : ERROR_VALUE_OVER_WIDTH, error, error_object);
         return QString();
     }
     const QString digits = QString::number(parsed.magnitude);

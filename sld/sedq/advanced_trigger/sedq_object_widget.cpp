@@ -4,6 +4,8 @@
 
 #include "sedq/advanced_trigger/sedq_object.h"
 #include "sedq/advanced_trigger/sedq_tree_separation.h"
+#include "sedq/advanced_trigger/sedq_trigger_object.h"
+#include "sedq/frame/sedq_current_instance.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_types.h"
 
@@ -11,6 +13,8 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QScrollBar>
+#include <QTimer>
+#include <QVariant>
 #include <QVector>
 
 #include <climits>
@@ -93,7 +97,7 @@ bool SEDQ_OBJECT_WIDGET::is_powerup_trigger() const
 {
     if (m_painting)
         return m_powerup;
-    return m_tx != nullptr && m_tx->is_powerup_trigger(-1);
+    return m_tx != nullptr && m_tx->is_powerup_trigger(m_shown_instance);
 }
 
 SEDQ_OBJECT_WIDGET* SEDQ_OBJECT_WIDGET::get_canvas(const SEDQ_OBJECT* object)
@@ -103,12 +107,13 @@ SEDQ_OBJECT_WIDGET* SEDQ_OBJECT_WIDGET::get_canvas(const SEDQ_OBJECT* object)
     return live_canvases().value(object->get_copy().canvas_id, nullptr);
 }
 
+// The condition on show is disabled while its instance acquires, wherever the window is.
 bool SEDQ_OBJECT_WIDGET::is_disabled() const
 {
-    int level = 0;
-    if (m_tx == nullptr || !m_tx->is_advanced_mode(&level))
+    int level = m_shown_level;
+    if (m_tx == nullptr || (m_condition == nullptr && !m_tx->is_advanced_mode(&level)))
         return false;
-    return !m_tx->is_pattern_enabled(level) || m_tx->is_instance_acquiring(-1);
+    return !m_tx->is_pattern_enabled(level) || m_tx->is_instance_acquiring(m_shown_instance);
 }
 
 bool SEDQ_OBJECT_WIDGET::is_own(const SEDQ_OBJECT* object) const
@@ -130,26 +135,30 @@ void SEDQ_OBJECT_WIDGET::on_update(QObject*, int hint)
         m_listing = LISTING();
         m_listing_fits[0] = LISTING_FIT();
         m_listing_fits[1] = LISTING_FIT();
+        m_condition = nullptr;
+        m_shown_instance = -1;
+        m_shown_level = 0;
         m_object_list = nullptr;
         m_undo_list = nullptr;
         m_undo_position = -1;
         on_update_properties();
         m_error_object = nullptr;
         update_picture();
+        // A canvas on show reads its page's condition again once the release is over.
+        if (isVisible())
+            QTimer::singleShot(0, this, [this] { on_update(nullptr, SEDQ_UPDATE_TRIGGER_CANVAS); });
         return;
     }
-    const QList<SEDQ_OBJECT*>* shown_before = m_object_list;
     fetch_condition();
     ensure_result_object();
+    // A condition coming on show stands where it was left (and saved): its objects keep their
+    // places even where the listing above them has grown over them since, as after a drop; the
+    // bars reach them. Only one that was never placed is laid out.
     place_unplaced_condition();
-    // A condition coming on show (a document opened, another level) starts below its listing,
-    // which grows with its loose objects.
-    if (m_object_list != shown_before)
-        keep_below_header(INT_MAX);
     m_settled_header_top = get_header_top();
     // A condition shown for the first time gets the snapshot Undo returns to; it leaves the
     // document unmarked.
-    if (m_undo_list != nullptr && m_undo_list->isEmpty() && m_tx->is_advanced_mode(nullptr))
+    if (m_undo_list != nullptr && m_undo_list->isEmpty())
     {
         m_undo_position = -1;
         save_undo_state(false);
@@ -161,14 +170,64 @@ void SEDQ_OBJECT_WIDGET::on_update(QObject*, int hint)
     update_picture();
 }
 
+// The canvas follows the page that holds it, not the page the window shows: an update sent
+// while another instance is on show (its run, its edits) finds this page's condition again.
 void SEDQ_OBJECT_WIDGET::fetch_condition()
 {
-    m_object_list = m_tx->get_object_array();
-    m_undo_list = m_tx->get_undo_list();
-    m_undo_position = m_tx->get_undo_position();
+    int instance = SEDQ_CURRENT;
+    int level = 0;
+    if (find_page(&instance, &level))
+        m_condition = m_tx->get_advanced_condition(instance, level);
+    else
+    {
+        m_condition = m_tx->get_advanced_condition();
+        instance = SEDQ_CURRENT;
+        m_tx->is_advanced_mode(&level);
+    }
+    m_shown_instance = m_condition != nullptr ? instance : SEDQ_CURRENT;
+    m_shown_level = m_condition != nullptr ? level : 0;
+    m_object_list = m_condition != nullptr ? m_condition->get_object_list() : nullptr;
+    m_undo_list = m_condition != nullptr ? m_condition->get_undo_list() : nullptr;
+    m_undo_position = m_condition != nullptr ? m_condition->get_undo_position() : -1;
     if (m_object_list != nullptr)
         for (SEDQ_OBJECT* object : *m_object_list)
             object->set_copy(get_copy());
+}
+
+// An advanced page names its level, an instance page its instance entry. The power-up view of
+// that instance, while the window shows it, is drawn on the same page.
+bool SEDQ_OBJECT_WIDGET::find_page(int* instance, int* level) const
+{
+    QVariant page_level;
+    QVariant page_instance;
+    for (const QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
+    {
+        if (!page_level.isValid())
+            page_level = widget->property("trigger level");
+        if (!page_instance.isValid())
+            page_instance = widget->property("instance index");
+    }
+    if (!page_level.isValid() || !page_instance.isValid())
+        return false;
+    *level = page_level.toInt();
+    *instance = page_instance.toInt();
+    const int current = sedq_current_instance(m_tx);
+    if (current == *instance + 1 && m_tx->is_powerup_trigger(current))
+        *instance = current;
+    return true;
+}
+
+void SEDQ_OBJECT_WIDGET::store_undo_position(int position)
+{
+    if (m_condition != nullptr && position >= -1 && position < m_condition->get_undo_list()->size())
+        m_condition->set_undo_position(position);
+}
+
+void SEDQ_OBJECT_WIDGET::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tx != nullptr)
+        on_update(nullptr, SEDQ_UPDATE_TRIGGER_CANVAS);
 }
 
 // Not an edit: the Result belongs to every condition, and its first snapshot includes it.
@@ -179,7 +238,7 @@ void SEDQ_OBJECT_WIDGET::ensure_result_object()
     QRect visible(0, 0, width(), height());
     client_to_zoom(&visible);
     const QPoint centre((visible.left() + visible.right()) / 2, (visible.top() + visible.bottom()) / 2 - 10);
-    SEDQ_OBJECT* result = new SEDQ_OBJECT(get_copy(), centre, m_tx->get_advanced_condition());
+    SEDQ_OBJECT* result = new SEDQ_OBJECT(get_copy(), centre, m_condition);
     result->set_type(SEDQ_OBJECT::LEVEL_RESULT);
     m_object_list->append(result);
 }

@@ -33,6 +33,7 @@ class SEDQ_OBJECT_PROPERTIES_DLG;
 class QScrollBar;
 class QTreeView;
 class SEDQ_OBJECT;
+class SEDQ_TRIGGER_OBJECT;
 class SEDQ_TX_MANAGER;
 
 class SEDQ_OBJECT_WIDGET : public QWidget
@@ -57,6 +58,13 @@ public:
     // The live canvas whose working copy holds the object; null for a stored object.
     static SEDQ_OBJECT_WIDGET* get_canvas(const SEDQ_OBJECT* object);
 
+    // The condition the canvas shows: the one of the instance and level of the page that holds
+    // it, whatever the window shows meanwhile (the window's current one where no page holds it,
+    // as in the wizard); null when none.
+    SEDQ_TRIGGER_OBJECT* get_condition() const { return m_condition; }
+    // The instance entry and level of that condition (-1 and 0 when none).
+    int get_shown_instance() const { return m_shown_instance; }
+    int get_shown_level() const { return m_shown_level; }
     // The undo history of the condition on show, as last read; null when none.
     QList<QList<SEDQ_OBJECT*>*>* get_undo_list() const { return m_undo_list; }
     int get_undo_position() const { return m_undo_position; }
@@ -115,7 +123,8 @@ public:
     void paste(QPoint* at);
     void delete_unselected_objects(QList<SEDQ_OBJECT*>* list);
     void delete_duplicate_names(QList<SEDQ_OBJECT*>* list);
-    void generate_names_for_unnamed_objects();
+    // Names the unnamed objects of `only` (null: of the whole condition).
+    void generate_names_for_unnamed_objects(const QSet<const SEDQ_OBJECT*>* only = nullptr);
     bool is_unique_name(const QString& name) const;
     // Appends a copy of the scene to the undo list, dropping the redo tail; every snapshot but
     // the first tells the model the condition changed, unless `modified` is false (only what
@@ -277,6 +286,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A page that adopts the canvas has it show the condition of its own instance and level.
+    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Drags over the canvas (sedq_object_widget_drag.cpp): accepted from the node view of this
@@ -294,14 +305,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The letter and arrow keys of the editing commands (sedq_object_widget_keys.cpp).
     void keyPressEvent(QKeyEvent* event) override;
+    // The keys of the canvas's table are never taken as the window's shortcuts.
+    bool event(QEvent* event) override;
 
 private:
     void make_scroll_bars();
     void make_context_menu();
     void set_shortcuts();
     void connect_actions();
-    // The condition on show, as the model hands it out now.
+    // The condition of the page that holds the canvas, as the model hands it out now.
     void fetch_condition();
+    // The instance entry and level of the page that holds the canvas; false where no page does.
+    bool find_page(int* instance, int* level) const;
+    // Keeps the place in the condition's undo list, so that the condition shown again resumes
+    // there.
+    void store_undo_position(int position);
     // A condition without a Result gets one in the middle of the visible canvas.
     void ensure_result_object();
     // Runs the focus connections one way.
@@ -399,6 +417,7 @@ private:
     void end_gesture_moves();
     void show_tooltip(QPoint point);
     bool run_key(const QKeyEvent& event);
+    static bool is_own_key(const QKeyEvent& event);
 
     SEDQ_TX_MANAGER* m_tx;
     QScrollBar* m_vscroll = nullptr;
@@ -453,12 +472,14 @@ private:
         int validated_updates = 0;
         bool validated_powerup = false;
         int validated_condition = 0;
+        const SEDQ_TRIGGER_OBJECT* validated_for = nullptr;
         // The Result validated, whose line heads the listing (null: none).
         SEDQ_OBJECT* result = nullptr;
         bool placed = false;
         quint64 changes = 0;
         quint64 placed_structure = 0;
         bool placed_powerup = false;
+        const SEDQ_TRIGGER_OBJECT* placed_for = nullptr;
         // In list order: the canvas rectangle each object's picture and lines may cover.
         QVector<QRect> extents;
         int roots = 0;
@@ -523,6 +544,9 @@ private:
     // node list, the mnemonic tables) changes only with one.
     int m_updates = 0;
     const int m_canvas_id;
+    SEDQ_TRIGGER_OBJECT* m_condition = nullptr;
+    int m_shown_instance = -1;
+    int m_shown_level = 0;
     QList<SEDQ_OBJECT*>* m_object_list = nullptr;
     // While the canvas drags its selection out: a copy of the scene without the dragged
     // objects, which the drop of a move puts back in place of the scene (null: no such drag).

@@ -235,7 +235,7 @@ void SEDQ_OBJECT_WIDGET::context_menu(const QPoint& position)
 
 bool SEDQ_OBJECT_WIDGET::is_unlocked() const
 {
-    return m_tx->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx->is_powerup_trigger(-1);
+    return m_tx->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx->is_powerup_trigger(m_shown_instance);
 }
 
 bool SEDQ_OBJECT_WIDGET::can_delete() const

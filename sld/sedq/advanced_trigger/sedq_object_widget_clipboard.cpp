@@ -91,10 +91,14 @@ void SEDQ_OBJECT_WIDGET::paste(QPoint* at)
     clone_array(m_object_list, m_clipboard, target);
     // Pasted onto empty canvas, the copies stand where the user put them.
     QSet<const SEDQ_OBJECT*> placed;
+    QSet<const SEDQ_OBJECT*> pasted;
     for (int i = first_pasted; i < m_object_list->size(); ++i)
+    {
+        pasted.insert(m_object_list->at(i));
         if (m_object_list->at(i)->is_root())
             placed.insert(m_object_list->at(i));
-    generate_names_for_unnamed_objects();
+    }
+    generate_names_for_unnamed_objects(&pasted);
     arrange_objects_keeping(placed);
     update();
     save_undo_state(true);
@@ -192,10 +196,13 @@ bool needs_name(const SEDQ_OBJECT* object)
 // number it gave last (names are only added meanwhile, so nothing smaller has come free):
 // naming n objects stays linear. Kinds without a word of their own (a Node, an unknown
 // object) and the Result keep their names. When every object keeps its name (after most
-// dialogs), the names are not gathered at all.
-void SEDQ_OBJECT_WIDGET::generate_names_for_unnamed_objects()
+// dialogs), the names are not gathered at all. Only the objects the edit made or worked on are
+// named: a name shows on its box, and an edit changes nothing shown on the others.
+void SEDQ_OBJECT_WIDGET::generate_names_for_unnamed_objects(const QSet<const SEDQ_OBJECT*>* only)
 {
-    if (m_object_list == nullptr || std::none_of(m_object_list->cbegin(), m_object_list->cend(), needs_name))
+    const auto wanted = [only](const SEDQ_OBJECT* object)
+    { return (only == nullptr || only->contains(object)) && needs_name(object); };
+    if (m_object_list == nullptr || std::none_of(m_object_list->cbegin(), m_object_list->cend(), wanted))
         return;
     QSet<QString> taken;
     for (const SEDQ_OBJECT* object : *m_object_list)
@@ -204,7 +211,7 @@ void SEDQ_OBJECT_WIDGET::generate_names_for_unnamed_objects()
     for (int i = m_object_list->size() - 1; i >= 0; --i)
     {
         SEDQ_OBJECT* object = m_object_list->at(i);
-        if (!needs_name(object))
+        if (!wanted(object))
             continue;
         const QString word = QString::fromLatin1(SEDQ_OBJECT::KINDS[object->get_type()].name);
         int n = next_number.value(word, 0);
@@ -245,7 +252,7 @@ void SEDQ_OBJECT_WIDGET::save_undo_state(bool modified)
     m_undo_list->append(snapshot);
     drop_oldest_steps();
     m_undo_position = m_undo_list->size() - 1;
-    m_tx->set_undo_position(m_undo_position);
+    store_undo_position(m_undo_position);
     // A change of layout only (Expand, Collapse) is kept for Undo but leaves the document as
     // it was: telling the model would mark it.
     if (m_undo_position != 0 && modified)
@@ -291,7 +298,7 @@ void SEDQ_OBJECT_WIDGET::restore_snapshot(int position)
     free_array(m_object_list);
     clone_array(m_object_list, *m_undo_list->at(position), nullptr);
     m_undo_position = position;
-    m_tx->set_undo_position(position);
+    store_undo_position(position);
     // The bars place the drawing by its bounds, which the snapshot's positions change.
     resizeEvent(nullptr);
     update();

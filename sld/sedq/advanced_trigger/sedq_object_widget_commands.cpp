@@ -386,7 +386,8 @@ SEDQ_OBJECT* SEDQ_OBJECT_WIDGET::fix_illegal_connection(SEDQ_OBJECT* parent, SED
         }
         parent->detach(child);
         bus->attach(child, true);
-        generate_names_for_unnamed_objects();
+        const QSet<const SEDQ_OBJECT*> joined{bus, child};
+        generate_names_for_unnamed_objects(&joined);
         return bus;
     }
     if (out == SEDQ_OBJECT::PORT_BUS && in == SEDQ_OBJECT::PORT_BIT)
@@ -397,7 +398,8 @@ SEDQ_OBJECT* SEDQ_OBJECT_WIDGET::fix_illegal_connection(SEDQ_OBJECT* parent, SED
         parent->detach(child);
         parent->attach(reduction, true);
         reduction->attach(child, true);
-        generate_names_for_unnamed_objects();
+        const QSet<const SEDQ_OBJECT*> joined{reduction, child};
+        generate_names_for_unnamed_objects(&joined);
     }
     return bus;
 }

@@ -139,8 +139,8 @@ bool SEDQ_OBJECT_WIDGET::show_equation()
 
 QString SEDQ_OBJECT_WIDGET::get_title() const
 {
-    int index = 0;
-    if (m_tx != nullptr)
+    int index = m_shown_level;
+    if (m_tx != nullptr && m_condition == nullptr)
         m_tx->is_advanced_mode(&index);
     switch (index)
     {
@@ -163,14 +163,13 @@ void SEDQ_OBJECT_WIDGET::validate(const SEDQ_OBJECT* result)
     m_equation.clear();
     if (result == nullptr)
         return;
-    int index = 0;
-    m_tx->is_advanced_mode(&index);
+    const int index = m_shown_level;
     const SDR_TX_SESSION* session = m_tx->get_tx_session();
     const SDR_DATA_SESSION* data = session != nullptr ? session->get_data_session() : nullptr;
     const SDR_DATA_MNEMONICS* mnemonics = data != nullptr ? data->get_mnemonics() : nullptr;
     SEDQ_OBJECT::SEDQ_ERROR_TYPE error = SEDQ_OBJECT::ERROR_NONE;
     SEDQ_OBJECT* error_object = nullptr;
-    result->get_equation(&m_equation, mnemonics, m_tx->get_trigger_nodes(-1), &error, &error_object,
+    result->get_equation(&m_equation, mnemonics, m_tx->get_trigger_nodes(m_shown_instance), &error, &error_object,
                          condition_number(index), m_powerup);
     if (error != SEDQ_OBJECT::ERROR_NONE)
     {
@@ -524,9 +523,9 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
     structure_fingerprint(&structure);
     cache.roots = structure.roots;
     cache.dragging = structure.dragging;
-    int condition = 0;
-    m_tx->is_advanced_mode(&condition);
-    if (!cache.validated || cache.content_changes != SEDQ_PROPERTY::content_change_count() ||
+    const int condition = m_shown_level;
+    if (!cache.validated || cache.validated_for != m_condition ||
+        cache.content_changes != SEDQ_PROPERTY::content_change_count() ||
         cache.validated_structure != structure.linked || cache.validated_updates != m_updates ||
         cache.validated_powerup != m_powerup || cache.validated_condition != condition)
     {
@@ -539,8 +538,9 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
         cache.validated_updates = m_updates;
         cache.validated_powerup = m_powerup;
         cache.validated_condition = condition;
+        cache.validated_for = m_condition;
     }
-    if (cache.placed && cache.changes == SEDQ_PROPERTY::change_count() &&
+    if (cache.placed && cache.placed_for == m_condition && cache.changes == SEDQ_PROPERTY::change_count() &&
         cache.placed_structure == structure.ordered && cache.placed_powerup == m_powerup)
         return;
     cache.extents.resize(m_object_list->size());
@@ -552,6 +552,7 @@ void SEDQ_OBJECT_WIDGET::refresh_paint_cache()
     cache.changes = SEDQ_PROPERTY::change_count();
     cache.placed_structure = structure.ordered;
     cache.placed_powerup = m_powerup;
+    cache.placed_for = m_condition;
 }
 
 // The canvas paints every pixel it is asked for (its paint events are opaque), but draws only
@@ -566,7 +567,7 @@ void SEDQ_OBJECT_WIDGET::paintEvent(QPaintEvent* event)
         painter.fillRect(exposed, palette().brush(backgroundRole()));
         return;
     }
-    m_powerup = m_tx->is_powerup_trigger(-1);
+    m_powerup = m_tx->is_powerup_trigger(m_shown_instance);
     m_painting = true;
     m_background = background_brush(*this, m_tx);
     painter.fillRect(exposed, m_background);

@@ -57,7 +57,12 @@ bool SEDQ_OBJECT_WIDGET::show_properties(SEDQ_OBJECT::SEDQ_OBJECT_TYPE type, boo
     }
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    generate_names_for_unnamed_objects();
+    // The dialog worked on the selection (a new object is selected too).
+    QSet<const SEDQ_OBJECT*> edited;
+    for (const SEDQ_OBJECT* object : *m_object_list)
+        if (object->is_selected())
+            edited.insert(object);
+    generate_names_for_unnamed_objects(&edited);
     arrange_objects();
     update_picture();
     save_undo_state(true);

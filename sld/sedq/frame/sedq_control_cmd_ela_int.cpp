@@ -63,7 +63,7 @@ void SEDQ_CONTROL_CMD_ELA_INT::update_acquisition_status(ELA_STATUS status, int 
         return;
     if (is_final(flags))
         m_final_posted = true;
-    QCoreApplication::postEvent(m_widget, new SEDQ_UPDATE_STATE_EVENT(flags, this, log, m_instance, value),
+    QCoreApplication::postEvent(m_widget, new SEDQ_UPDATE_STATE_EVENT(flags, this, log, m_instance, value, m_entry),
                                 0);
 }
 

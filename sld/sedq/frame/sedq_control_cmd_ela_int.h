@@ -19,7 +19,10 @@
 class SEDQ_CONTROL_CMD_ELA_INT : public SEDQ_INSTANCE_CALLBACK
 {
 public:
-    SEDQ_CONTROL_CMD_ELA_INT(QObject* receiver, int instance) : SEDQ_INSTANCE_CALLBACK(instance), m_widget(receiver) {}
+    SEDQ_CONTROL_CMD_ELA_INT(QObject* receiver, int instance, const SDR_TX_INSTANCE* entry = nullptr)
+        : SEDQ_INSTANCE_CALLBACK(instance, entry), m_widget(receiver)
+    {
+    }
 
     void update_acquisition_status(ELA_STATUS status, int value, SDR_DATA_LOG* log) override;
 

@@ -28,9 +28,10 @@ namespace
 constexpr int VANTREL_FILE_TYPE = 512;
 
 // The repository takes file names in the local 8-bit encoding. A name it cannot carry would
-// reach it as another name (characters replaced), so that two names could open or save one file;
-// so would one holding the replacement character, which is what bytes not valid in that encoding
-// became when the name was read (from a folder listing or the command line).
+// reach it as another name (characters replaced), so that two names could open or save one file.
+// The replacement character (U+FFFD) is a character like any other: a name that holds it is
+// carried unchanged. (Bytes of a command-line name that are not valid in the local encoding are
+// refused before they become text, by the host program.)
 bool representable(QString const& path)
 {
     const QByteArray bytes = path.toLocal8Bit();

@@ -24,14 +24,22 @@ SEDQ_INSTANCE_LIST_MODEL::SEDQ_INSTANCE_LIST_MODEL(QObject* parent)
 void SEDQ_INSTANCE_LIST_MODEL::set_rows(const std::vector<ENTRY>& entries, int current, bool boxes)
 {
     beginResetModel();
+    std::vector<ROW> old = std::move(m_rows);
     m_rows.clear();
     m_rows.reserve(entries.size());
     for (const ENTRY& entry : entries)
     {
         ROW row;
         row.instance = entry.instance;
+        row.running = entry.running;
         row.name = entry.name;
         row.status = m_look.first_status;
+        for (const ROW& was : old)
+            if (entry.running != nullptr && was.running == entry.running)
+            {
+                row.status = was.status;
+                row.status_background = was.status_background;
+            }
         row.powerup = entry.powerup;
         row.current = entry.instance == current;
         row.powerup_current = entry.powerup && entry.instance + 1 == current;

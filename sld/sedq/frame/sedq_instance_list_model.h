@@ -46,6 +46,9 @@ public:
         QString name;
         bool enabled = true;  // the Enabled box
         bool powerup = false; // the entry has a power-up view
+        // The entry itself, while it acquires: its row keeps the status it shows across a
+        // rebuild, wherever the entry moved. Null: the row starts with the first status.
+        const void* running = nullptr;
     };
 
     explicit SEDQ_INSTANCE_LIST_MODEL(QObject* parent = nullptr);
@@ -68,6 +71,7 @@ public:
     int instance_at(int row) const { return m_rows[size_t(row)].instance; }
     bool has_powerup(int row) const { return m_rows[size_t(row)].powerup; }
     const QString& name_at(int row) const { return m_rows[size_t(row)].name; }
+    const QString& status_at(int row) const { return m_rows[size_t(row)].status; }
     const USAGE& usage_at(int row) const { return m_rows[size_t(row)].usage; }
     // The top-level row of an entry; -1 when no row stands for it.
     int row_of(int instance) const;
@@ -121,6 +125,7 @@ private:
     struct ROW
     {
         int instance = 0;
+        const void* running = nullptr;
         QString name;
         QString status;
         QVariant status_background; // none until a status is shown in colour

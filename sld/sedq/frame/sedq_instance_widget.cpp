@@ -317,6 +317,7 @@ void SEDQ_INSTANCE_WIDGET::rebuild_instance_list()
         entry.name = m_tx->get_instance_name_text(i);
         entry.enabled = get_instance_enabled(i);
         entry.powerup = m_tx->is_powerup_trigger_enabled(i);
+        entry.running = m_tx->is_instance_acquiring(i) ? m_tx->get_instance_at(i) : nullptr;
         entries.push_back(entry);
         if (entry.powerup)
             ++i;
@@ -509,7 +510,23 @@ bool SEDQ_INSTANCE_WIDGET::scan_says_ready(const QString& hardware, const QStrin
     if (!scan.is_device_available() || scan.is_jtag_comm_error())
         return false;
     *program = m_tx->is_program_needed(&scan);
+    clear_device_errors(&scan);
     return true;
+}
+
+// A run that ended because the device did not hold its instance, or held another version of
+// it, says so until the device holds what the instance runs: then the row is not running again.
+void SEDQ_INSTANCE_WIDGET::clear_device_errors(CHI_CONTROL_NODES_SCAN* scan)
+{
+    for (int row = 0; row < m_model.rowCount(); ++row)
+    {
+        const QString& status = m_model.status_at(row);
+        const int instance = m_model.instance_at(row);
+        if ((status == SEDQ_JTAG_ERR_NO_SLD_NODE_STR || status == SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR ||
+             status == SEDQ_JTAG_ERR_VERSION_MISMATCH_STR) &&
+            !m_tx->is_instance_acquiring(instance) && m_tx->is_instance_on_device(scan, instance))
+            set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
+    }
 }
 
 // ---- enabled actions --------------------------------------------------------------------------

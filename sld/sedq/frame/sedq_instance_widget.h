@@ -152,7 +152,11 @@ private:
     void update_status_line();
     void set_status_line(const QString& text, const QPalette& palette);
     bool scan_says_ready(const QString& hardware, const QString& device, bool* program);
+    void clear_device_errors(CHI_CONTROL_NODES_SCAN* scan);
     void enable_instance_actions(const std::vector<SELECTED_ROW>& rows);
+    // Whether the command's rule holds now: the rules run again first, since a key reaches its
+    // command with whatever state the action was last given (a lock set or a run started since).
+    bool rule_holds(int id);
 
     // acquisition
     void run_selected(bool repeat);

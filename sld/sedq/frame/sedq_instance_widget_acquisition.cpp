@@ -65,7 +65,7 @@ void SEDQ_INSTANCE_WIDGET::run_selected(bool repeat)
         if (row.parent_selected || m_tx->is_instance_acquiring(row.instance) ||
             !get_instance_enabled(row.instance))
             continue;
-        auto* callback = new SEDQ_CONTROL_CMD_ELA_INT(this, row.instance);
+        auto* callback = new SEDQ_CONTROL_CMD_ELA_INT(this, row.instance, m_tx->get_instance_at(row.instance));
         CHI_CONTROL::ACQ_PARAMETER request;
         request.callback = callback;
         request.repeat = repeat ? 1 : 0;
@@ -151,7 +151,7 @@ void SEDQ_INSTANCE_WIDGET::handle_state_event(SEDQ_UPDATE_STATE_EVENT* e)
     const int flags = e->m_flags;
     if ((flags & SEDQ_ACQ_STATE_DATA_READY) != 0 && e->m_log != nullptr && e->m_log->m_do_not_show != 0)
         return;
-    const int instance = e->m_instance;
+    const int instance = e->m_entry != nullptr ? m_tx->index_of_entry(e->m_entry) : e->m_instance;
     const int row = m_model.row_of(instance);
     SEDQ_VERIFY(row >= 0);
     m_tx->set_instance_acq_state(instance, flags);

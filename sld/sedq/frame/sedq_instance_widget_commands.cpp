@@ -40,8 +40,16 @@ void SEDQ_INSTANCE_WIDGET::on_instance_add()
 
 // Rows are walked from the last to the first, so that a removal never moves an entry still to
 // be handled; a selected power-up row takes its whole instance with it.
+bool SEDQ_INSTANCE_WIDGET::rule_holds(int id)
+{
+    on_selection_changed();
+    return m_tx->get_action(AFCQ_ACTION_ENUM(id), QVariant())->isEnabled();
+}
+
 void SEDQ_INSTANCE_WIDGET::on_instance_delete()
 {
+    if (!rule_holds(AFCQ_SEDQ_DELETE_INSTANCE_ACTION))
+        return;
     if (m_tx->is_any_instance_acquiring())
     {
         sedq_show_message(MSG_SEDQ::O::CANT_DELETE_INSTANCE());
@@ -59,7 +67,7 @@ void SEDQ_INSTANCE_WIDGET::on_instance_delete()
 void SEDQ_INSTANCE_WIDGET::on_instance_rename()
 {
     const QModelIndexList selected_rows = m_tree->selectionModel()->selectedRows(SEDQ_INSTANCE_COLUMN_NAME);
-    if (!SEDQ_VERIFY(selected_rows.count() == 1))
+    if (!rule_holds(AFCQ_SEDQ_RENAME_INSTANCE_ACTION) || selected_rows.count() != 1)
         return;
     m_tree->edit(selected_rows.first());
 }

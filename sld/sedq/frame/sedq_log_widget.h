@@ -88,6 +88,9 @@ private:
     bool is_already_shown(const QStringList& path, const QString& text);
     void set_expanded_state(QModelIndex const& index, bool expanded);
     bool refuse_delete_while_acquiring(const QModelIndexList& rows);
+    // The rules of Rename and Delete, as the selection and the lock mode stand now.
+    bool can_rename() const;
+    bool can_delete() const;
     void remove_selected(const QModelIndexList& rows);
     void sync_logging_switch();
 

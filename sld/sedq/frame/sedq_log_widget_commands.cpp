@@ -3,6 +3,7 @@
 #include "sedq/frame/sedq_log_widget.h"
 
 #include "sedq/frame/sedq_current_instance.h"
+#include "sedq/model/sedq_log_removal.h"
 #include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_types.h"
@@ -10,10 +11,14 @@
 #include "sedq/model/sedq_verify.h"
 
 #include <QAction>
+#include <QHash>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTreeView>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -61,13 +66,21 @@ QByteArray local_name(const QStringList& path, int level)
 }
 
 // Whether an ancestor of the item is selected too: removing the ancestor takes the item.
-bool has_selected_ancestor(const QModelIndex& index, const QModelIndexList& rows)
+bool has_selected_ancestor(const QModelIndex& index, const QSet<QModelIndex>& selected)
 {
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        if (rows.contains(parent))
+        if (selected.contains(parent))
             return true;
     return false;
 }
+
+// The selected logs of one trigger, removed together.
+struct TRIGGER_LOGS
+{
+    QByteArray signal_set;
+    QByteArray trigger;
+    std::vector<std::string> logs;
+};
 } // namespace
 
 // ---- choosing what the editor shows -------------------------------------------------------------
@@ -110,10 +123,10 @@ void SEDQ_LOG_WIDGET::on_double_clicked(QModelIndex const& index)
 
 void SEDQ_LOG_WIDGET::on_data_log_rename()
 {
-    if (!hasFocus())
+    if (!hasFocus() || !can_rename())
         return;
     const QModelIndexList selected_rows = m_tree->selectionModel()->selectedRows();
-    if (!SEDQ_VERIFY(selected_rows.count() == 1))
+    if (selected_rows.count() != 1)
         return;
     m_tree->edit(selected_rows.first());
 }
@@ -157,12 +170,23 @@ void SEDQ_LOG_WIDGET::on_item_changed(QStandardItem* item)
 
 void SEDQ_LOG_WIDGET::on_selection_changed(QItemSelection const&)
 {
-    const int selected = m_tree->selectionModel()->selectedIndexes().count();
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_RENAME_ACTION, selected == 1);
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_RENAME_ACTION, can_rename());
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_DELETE_ACTION, can_delete());
+    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_SELECT_ALL_ACTION, true);
+}
+
+// The rules are asked again when a key runs the command: the action keeps the state the last
+// selection gave it, and a lock may have come since.
+bool SEDQ_LOG_WIDGET::can_rename() const
+{
+    return m_tree->selectionModel()->selectedIndexes().count() == 1;
+}
+
+bool SEDQ_LOG_WIDGET::can_delete() const
+{
     const bool locked = m_tx_manager->get_lock_mode(false) != SEDQ_LOCK_MODE_ALLOW_ALL &&
                         !m_tx_manager->is_tessarelle_generated();
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_DELETE_ACTION, !locked && selected > 0);
-    m_tx_manager->enable_action(AFCQ_SEDQ_LOG_SELECT_ALL_ACTION, true);
+    return !locked && m_tree->selectionModel()->hasSelection();
 }
 
 // Every item, also those inside collapsed ones (the view's own select-all takes only the
@@ -187,7 +211,7 @@ void SEDQ_LOG_WIDGET::on_data_log_select_all()
 
 void SEDQ_LOG_WIDGET::on_data_log_delete()
 {
-    if (!hasFocus())
+    if (!hasFocus() || !can_delete())
         return;
     const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
     if (rows.isEmpty() || refuse_delete_while_acquiring(rows))
@@ -222,14 +246,37 @@ bool SEDQ_LOG_WIDGET::refuse_delete_while_acquiring(const QModelIndexList& rows)
 }
 
 // Deepest level first, so the names of parents still hold for the later passes. An item whose
-// parent is selected too goes with its parent. The paths are read before anything changes.
+// parent is selected too goes with its parent. The paths are read before anything changes. The
+// logs of one trigger go in one step: one at a time, each removal would walk the logs kept.
 void SEDQ_LOG_WIDGET::remove_selected(const QModelIndexList& rows)
 {
+    const QSet<QModelIndex> selected(rows.begin(), rows.end());
     QList<QStringList> paths;
+    std::vector<TRIGGER_LOGS> logs;
+    QHash<QStringList, size_t> trigger_of;
     for (const QModelIndex& index : rows)
-        if (!has_selected_ancestor(index, rows))
-            paths << index.data(PATH_ROLE).toStringList();
-    for (int level = LOG_DEPTH; level >= INSTANCE_DEPTH; --level)
+    {
+        if (has_selected_ancestor(index, selected))
+            continue;
+        const QStringList path = index.data(PATH_ROLE).toStringList();
+        if (path.size() != LOG_DEPTH)
+        {
+            paths << path;
+            continue;
+        }
+        const QStringList trigger = path.mid(0, TRIGGER_DEPTH);
+        const auto found = trigger_of.constFind(trigger);
+        if (found == trigger_of.constEnd())
+        {
+            trigger_of.insert(trigger, logs.size());
+            logs.push_back({local_name(path, 1), local_name(path, 2), {}});
+        }
+        logs[found == trigger_of.constEnd() ? logs.size() - 1 : *found].logs.push_back(
+            local_name(path, 3).toStdString());
+    }
+    for (const TRIGGER_LOGS& of_trigger : logs)
+        sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
+    for (int level = TRIGGER_DEPTH; level >= INSTANCE_DEPTH; --level)
         for (const QStringList& path : paths)
             if (path.size() == level)
                 m_tx_manager->remove_log_tree_item(local_name(path, 1).constData(), local_name(path, 2).constData(),

@@ -140,6 +140,9 @@
     X(O, PAST_FILE_LIMIT, 268162, S, "The change is not made: %1!s!./OSEDQ_PAST_FILE_LIMIT")                    \
     X(O, RUN_PAST_FILE_LIMIT, 268163, S,                                                                     \
       "The acquisition does not start: %1!s!. Delete data logs to make room./OSEDQ_RUN_PAST_FILE_LIMIT")     \
+    X(O, RUN_NOT_ON_DEVICE, 268166, S,                                                                       \
+      "The acquisition of instance \"%1!s!\" does not start: the device does not hold the instance. "         \
+      "Program the device, then run again./OSEDQ_RUN_NOT_ON_DEVICE")                                         \
     X(O, DAMAGED_LOGS, 268160, NONE,                                                                         \
       "The samples of the following data logs are damaged and cannot be shown. Saving the file keeps "       \
       "them as they are stored; delete a log to leave it out of the file./OSEDQ_DAMAGED_LOGS")               \

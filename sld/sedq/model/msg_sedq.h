@@ -133,6 +133,7 @@ MSG_O* ON_NODE_ADD_OVERRUN_MAXIMUM(int maximum);
 MSG_O* DAMAGED_LOGS();
 MSG_O* PAST_FILE_LIMIT(const std::string& reason);
 MSG_O* RUN_PAST_FILE_LIMIT(const std::string& reason);
+MSG_O* RUN_NOT_ON_DEVICE(const std::string& instance);
 } // namespace O
 
 // Questions answered OK (1) or Cancel (2).

@@ -307,7 +307,11 @@ char const* SEDQ_NUMBER::string_to_signed(int width, bool twos)
     width = std::clamp(width, 0, int(MAX_BUS_WIDTH));
     int length = int(std::strlen(s_buffer));
     if (length >= width)
+    {
+        // The magnitude's first width symbols, the rest dropped before the complement.
         s_buffer[width] = '\0';
+        length = width;
+    }
     else
     {
         // Sign and magnitude: a "1" and zeros in front of the magnitude.

@@ -60,3 +60,11 @@ bool sedq_report_refusal()
         sedq_show_message(MSG_SEDQ::O::PAST_FILE_LIMIT(refusal));
     return true;
 }
+
+bool sedq_keep_refusal(std::string const& reason)
+{
+    if (takers() == 0)
+        return false;
+    kept() = reason;
+    return true;
+}

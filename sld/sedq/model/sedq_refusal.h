@@ -23,3 +23,6 @@ public:
 bool sedq_report_refusal();
 // The last refusal of the repository, taken without showing it; "" when there was none.
 std::string sedq_take_refusal();
+// A change the editor itself refuses (past a limit of its own, such as the nodes of one
+// instance), kept for the taker alive; false when there is none, and the caller shows it.
+bool sedq_keep_refusal(std::string const& reason);

@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 bool SEDQ_TX_MANAGER::m_cfg_show_duplicate_buttons = true;
 bool SEDQ_TX_MANAGER::m_cfg_link_groups = true;
@@ -54,8 +56,6 @@ SEDQ_TX_MANAGER::SEDQ_TX_MANAGER(SEDQ_WINDOW_IF* window)
     cfg_initialize_user_registry_settings();
     if (m_window->is_standalone_window())
         m_lock_mode = SEDQ_LOCK_MODE_ALLOW_TRIGGER;
-    m_acq_states = new unsigned int[SEDQ_MAX_ACQ_STATES];
-    std::fill(m_acq_states, m_acq_states + SEDQ_MAX_ACQ_STATES, unsigned(SEDQ_ACQ_STATE_NOT_RUNNING));
     if (++s_sedq_plugin_reference_count == 1)
         discover_plugins();
     if (!is_wizard_mode())
@@ -71,8 +71,6 @@ SEDQ_TX_MANAGER::~SEDQ_TX_MANAGER()
         delete m_tx_session;
         m_tx_session = nullptr;
     }
-    delete[] m_acq_states;
-    m_acq_states = nullptr;
     if (--s_sedq_plugin_reference_count == 0)
         unload_plugins();
 }
@@ -174,14 +172,26 @@ void SEDQ_TX_MANAGER::post_update(const PENDING_UPDATE& update)
 
 // A pane may send updates while it receives one, or open a dialog whose event loop delivers
 // the next posted event: the queue is taken from its front one update at a time, so every
-// update still reaches the panes after those sent before it.
+// update still reaches the panes after those sent before it. An update sent again later waits
+// for its later place: the panes read the document as it is when they receive an update, so
+// the earlier delivery would only be done over again.
 void SEDQ_TX_MANAGER::deliver_updates()
 {
     m_delivery_posted = false;
+    std::map<std::pair<QObject*, int>, quint64> last_sent;
+    for (const PENDING_UPDATE& update : m_pending_updates)
+        last_sent[{update.sender, update.hint}] = update.number;
     while (!m_pending_updates.empty())
     {
         const PENDING_UPDATE update = m_pending_updates.front();
         m_pending_updates.pop_front();
+        const auto last = last_sent.find({update.sender, update.hint});
+        if (last != last_sent.end())
+        {
+            if (last->second != update.number)
+                continue;
+            last_sent.erase(last); // one sent while this one is delivered comes after it
+        }
         const quint64 outer = m_delivering_update;
         m_delivering_update = update.number;
         emit updated_later(update.sender, update.hint);
@@ -388,11 +398,20 @@ SEDQ_LOCK_MODE SEDQ_TX_MANAGER::get_lock_mode(bool powerup_locks)
     return m_lock_mode;
 }
 
+// A lock mode the user picks is kept with the document (save_active_tabs): a change marks it
+// modified, so that closing asks before it is lost.
 void SEDQ_TX_MANAGER::set_lock_mode(SEDQ_LOCK_MODE mode, bool notify)
 {
+    const bool changed = mode != m_lock_mode;
     m_lock_mode = mode;
     if (!notify)
         return;
+    if (changed && !is_wizard_mode() && m_tx_session != nullptr && !is_empty())
+    {
+        m_tx_session->set_global_data(SEDQ_LOCK_MODE_KEY, int(mode));
+        m_tx_session->set_undoable_modified_flag();
+        update_modified_flag();
+    }
     const unsigned kind = is_instance_acquiring(SEDQ_CURRENT) ? SEDQ_UPDATE_ACQUISITION_RUNNING
                                                               : SEDQ_UPDATE_ACQUISITION_STOPPED;
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | kind | SEDQ_UPDATE_INSTANCES |

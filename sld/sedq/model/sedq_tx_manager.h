@@ -26,6 +26,7 @@
 #include <QVector>
 
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,6 +267,12 @@ public:
     void set_instance_acq_state(int instance, int flags);
     bool is_instance_acquiring(int instance);
     bool is_any_instance_acquiring();
+    // The index the entry has now (entries move when others are inserted before them); -1 when
+    // it is no longer in the document.
+    int index_of_entry(const SDR_TX_INSTANCE* entry);
+    // Whether the programmed device holds the instance's trigger as it is now: true when the
+    // scan finds the instance with the trigger's CRC.
+    bool is_instance_on_device(CHI_CONTROL_NODES_SCAN* scan, int instance);
     void run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void stop(int instance);
     bool read_data(int instance);
@@ -297,6 +304,8 @@ public:
 private:
     // acquisition control
     int request_instance(CHI_CONTROL::ACQ_PARAMETER const& request);
+    bool is_instance_missing_from_device(CHI_CONTROL_NODES_SCAN* scan, int instance);
+    void refuse_request(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t index, int instance);
     void start_acquisition(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void recompile_before_run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void drop_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t with_logs);
@@ -627,6 +636,9 @@ public:
     QList<SEDQ_OBJECT*>* get_object_array();
     // The condition that owns the objects get_object_array hands out; null when none is shown.
     SEDQ_TRIGGER_OBJECT* get_advanced_condition();
+    // The advanced condition of an instance entry's level, whatever the window shows; null when
+    // the entry has no such level or that level is not advanced.
+    SEDQ_TRIGGER_OBJECT* get_advanced_condition(int instance, int level);
 
 public Q_SLOTS:
     // The state flow panes' edits of the current trigger.
@@ -914,7 +926,11 @@ private:
     int m_trigger_level_cache = 1;
     QString m_trigger_level_text = QStringLiteral("1");
     QString m_pipeline_level_text = QStringLiteral("0");
-    unsigned int* m_acq_states = nullptr;
+    // The acquisition state of each entry that acquires, keyed by the entry itself: an entry
+    // inserted before another (a power-up view) moves the later ones to new indices, and their
+    // runs go on. An entry that is absent is not running. Entries are never freed while their
+    // session lives (removed ones are parked), so a key is never taken by another entry.
+    std::map<const SDR_TX_INSTANCE*, unsigned int> m_acq_states;
     bool m_using_pre_synthesis_filter = false;
     int m_wizard_advanced_trigger_level = 0;
     bool m_owns_session = true;

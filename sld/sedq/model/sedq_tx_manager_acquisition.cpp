@@ -22,10 +22,15 @@
 
 void SEDQ_TX_MANAGER::set_instance_acq_state(int instance, int flags)
 {
-    // The table has one entry per instance index below SEDQ_MAX_ACQ_STATES; reports about
-    // other indices are not kept, and those instances read as not acquiring.
-    if (m_acq_states != nullptr && instance >= 0 && instance < SEDQ_MAX_ACQ_STATES)
-        m_acq_states[instance] = static_cast<unsigned int>(flags) & SEDQ_ACQ_STATE_MASK;
+    const SDR_TX_INSTANCE* entry =
+        m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_instance_at(instance, false) : nullptr;
+    if (entry == nullptr)
+        return;
+    const unsigned int state = static_cast<unsigned int>(flags) & SEDQ_ACQ_STATE_MASK;
+    if (state == 0 || state == SEDQ_ACQ_STATE_NOT_RUNNING || state == SEDQ_ACQ_STATE_ERROR)
+        m_acq_states.erase(entry);
+    else
+        m_acq_states[entry] = state;
 }
 
 bool SEDQ_TX_MANAGER::is_instance_acquiring(int instance)
@@ -34,10 +39,9 @@ bool SEDQ_TX_MANAGER::is_instance_acquiring(int instance)
         return false;
     if (instance < 0)
         instance = m_active_instance;
-    if (m_acq_states == nullptr || instance < 0 || instance >= SEDQ_MAX_ACQ_STATES)
+    if (m_acq_states.empty() || instance < 0 || m_tx_session == nullptr)
         return false;
-    const unsigned int state = m_acq_states[instance];
-    return state != 0 && state != SEDQ_ACQ_STATE_NOT_RUNNING && state != SEDQ_ACQ_STATE_ERROR;
+    return m_acq_states.count(m_tx_session->get_instance_at(instance, false)) != 0;
 }
 
 bool SEDQ_TX_MANAGER::is_any_instance_acquiring()
@@ -45,10 +49,19 @@ bool SEDQ_TX_MANAGER::is_any_instance_acquiring()
     if (m_tx_session == nullptr)
         return false;
     const int count = m_tx_session->get_num_instances();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && !m_acq_states.empty(); ++i)
         if (is_instance_acquiring(i))
             return true;
     return false;
+}
+
+int SEDQ_TX_MANAGER::index_of_entry(const SDR_TX_INSTANCE* entry)
+{
+    const int count = m_tx_session != nullptr && entry != nullptr ? m_tx_session->get_num_instances() : 0;
+    for (int i = 0; i < count; ++i)
+        if (m_tx_session->get_instance_at(i, false) == entry)
+            return i;
+    return -1;
 }
 
 // ---- run --------------------------------------------------------------------------------------
@@ -67,12 +80,26 @@ void SEDQ_TX_MANAGER::run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
     if (!SEDQ_VERIFY(requests != NULL))
         return;
     bool compatible = true;
+    CHI_CONTROL_NODES_SCAN scan;
+    if (!requests->empty() && m_tx_session != nullptr)
+    {
+        scan.set_hardware_name(m_tx_session->get_jtag_chain_name());
+        scan.set_device_name(m_tx_session->get_jtag_device_name());
+        scan.rescan();
+    }
     for (size_t i = 0; i < requests->size();)
     {
         CHI_CONTROL::ACQ_PARAMETER& request = (*requests)[i];
         const int instance = request_instance(request);
         if (!check_nodes_allocated(instance))
             return drop_requests(requests, i);
+        // A device that does not hold the instance cannot run it: the run is refused before it
+        // makes a log or turns plug-in symbols into trigger values, so it changes nothing.
+        if (is_instance_missing_from_device(&scan, instance))
+        {
+            refuse_request(requests, i, instance);
+            continue;
+        }
         refresh_run_plugin_mnemonics(instance);
         apply_plugin_trigger_symbols(instance);
         request.log =
@@ -163,6 +190,14 @@ void SEDQ_TX_MANAGER::drop_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* req
     requests->clear();
     if (shown_changed)
         refresh_data_log_cache();
+}
+
+// A request that never starts and made nothing: its callback goes, and the user is told why.
+void SEDQ_TX_MANAGER::refuse_request(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t index, int instance)
+{
+    sedq_show_message(MSG_SEDQ::O::RUN_NOT_ON_DEVICE(get_instance_name_text(instance).toStdString()));
+    delete (*requests)[index].callback;
+    requests->erase(requests->begin() + long(index));
 }
 
 // Decoder plug-ins refresh their mnemonic tables before every run.

@@ -251,6 +251,17 @@ SEDQ_TRIGGER_OBJECT* SEDQ_TX_MANAGER::get_advanced_condition()
     return root;
 }
 
+SEDQ_TRIGGER_OBJECT* SEDQ_TX_MANAGER::get_advanced_condition(int instance, int level)
+{
+    if (m_tx_session == nullptr || instance < 0 || instance >= m_tx_session->get_num_instances())
+        return nullptr;
+    if (level < 0 && !SEDQ_VERIFY_SQ_PATTERN(level))
+        return nullptr;
+    if (!is_advanced_trigger(level, instance))
+        return nullptr;
+    return sedq_advanced_trigger_root(m_tx_session->get_trigger_at(instance, false), level);
+}
+
 // ---- changes of the advanced patterns ----------------------------------------------------------
 
 void SEDQ_TX_MANAGER::set_advanced_trigger(int nPatternNumber, SDR_DATA_TRIGGER_LEVEL_TYPE type)

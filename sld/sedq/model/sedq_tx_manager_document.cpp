@@ -5,6 +5,7 @@
 #include "host/acf.h"
 #include "host/fio.h"
 #include "host/gen.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_tx_signal_set.h"
 #include "host/sdr/sdr_tx_trigger.h"
 #include "sedq/advanced_trigger/sedq_session_object.h"
@@ -378,7 +379,9 @@ bool SEDQ_TX_MANAGER::save_document(const char* path)
 }
 
 // The checks that refuse a save: node allocation, a running acquisition, a path that another
-// document holds open.
+// document holds open, and what is at the path (a FIFO, a folder, a read-only file, a missing
+// folder). All of them come before any question, so that nobody is asked about a save (whether
+// the project should use the file, whether to leave logs out) that is then refused.
 bool SEDQ_TX_MANAGER::check_save_preconditions(const char* path)
 {
     if (!is_empty() && !check_nodes_allocated(SEDQ_CURRENT))
@@ -393,6 +396,12 @@ bool SEDQ_TX_MANAGER::check_save_preconditions(const char* path)
     if (open != nullptr && open != m_tx_session->get_data_session())
     {
         sedq_show_message(MSG_SEDQ::O::SAVE_TO_OPEN_FILE());
+        return false;
+    }
+    const std::string refused = sdr_save_target_problem(path);
+    if (!refused.empty())
+    {
+        sedq_show_message(MSG_SEDQ::O::CANNOT_SAVE(), refused);
         return false;
     }
     return true;

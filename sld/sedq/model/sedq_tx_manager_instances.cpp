@@ -3,6 +3,7 @@
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/dbmui.h"
+#include "host/sdr/sdr_log_channels.h"
 #include "host/sdr/sdr_tx_signal_set.h"
 #include "host/sdr/sdr_tx_trigger.h"
 #include "sedq/model/msg_sedq.h"
@@ -67,6 +68,45 @@ void fill_window(bool* out, int sample, int depth, const std::function<bool(int)
     out[0] = bit(sample > 0 ? sample - 1 : 0);
     out[1] = bit(sample);
     out[2] = bit(sample + 1 < depth ? sample + 1 : depth - 1);
+}
+// What log_channel() found for every row of one data list in one log. It depends only on the
+// log's wire names and the list's rows, so it is kept while the log, its samples, its wire
+// names and the list's version stay: readers ask per row, and a repaint or a decode asks often,
+// so names are looked up once per change of the log or the list, never per sample.
+struct LOG_CHANNELS
+{
+    const SDR_DATA_LOG* log = nullptr;
+    quint64 data_version = 0;
+    const void* wire_names = nullptr;
+    uint64_t list_version = 0;
+    std::vector<int> channels; // by row, -1 for none
+};
+
+// The channel of `log` that holds the samples of row `node` of `nodes` (an instance's data
+// list), found by the row's wire name; -1 for a group, a wire the log did not acquire or one
+// not connected.
+int log_channel(const SDR_DATA_LOG* log, const SDR_TX_SIGNAL_SET* nodes, int node)
+{
+    const SDR_DATA_SIGNAL_SET* set = log != nullptr && nodes != nullptr ? nodes->get_data_signal_set() : nullptr;
+    if (set == nullptr)
+        return -1;
+    const SDR_NODE_LIST& list = set->state().data_list;
+    static LOG_CHANNELS known;
+    if (known.log != log || known.data_version != log->get_data_version() ||
+        known.wire_names != &log->m_wire_names.list() || known.list_version != list.version())
+    {
+        const SDR_LOG_PAYLOAD* samples = log->m_payload.get();
+        const int channels = samples != nullptr ? samples->channel_count : 0;
+        known.log = log;
+        known.data_version = log->get_data_version();
+        known.wire_names = &log->m_wire_names.list();
+        known.list_version = list.version();
+        known.channels = sdr_log_channels_of_rows(sdr_log_channel_names(*log, channels), list);
+    }
+    if (node < 0 || size_t(node) >= known.channels.size())
+        return -1;
+    const int channel = known.channels[size_t(node)];
+    return channel >= 0 && log->get_connection_status(channel) ? channel : -1;
 }
 } // namespace
 
@@ -723,9 +763,9 @@ bool SEDQ_TX_MANAGER::get_wave(int node, bool* out, int sample, bool flag, int i
 {
     int depth = 0;
     const SDR_DATA_LOG* log = wave_log(flag, instance, &depth);
-    SDR_TX_SIGNAL_SET* nodes = log ? edit_signal_nodes(instance) : nullptr;
-    const int channel = nodes ? nodes->get_node_wire_index(node) : -1;
-    if (channel < 0 || !log->get_connection_status(channel))
+    const SDR_TX_SIGNAL_SET* nodes = log ? edit_signal_nodes(instance) : nullptr;
+    const int channel = log_channel(log, nodes, node);
+    if (channel < 0)
         return false;
     const bool inverted = nodes->is_node_inverted(node);
     const auto bit = [log, channel, inverted](int s) { return log->get_bit(channel, s) != inverted; };
@@ -737,14 +777,11 @@ std::vector<int> SEDQ_TX_MANAGER::get_wave_channels(const std::vector<int>& node
 {
     int depth = 0;
     const SDR_DATA_LOG* log = wave_log(false, instance, &depth);
-    SDR_TX_SIGNAL_SET* list = log ? edit_signal_nodes(instance) : nullptr;
+    const SDR_TX_SIGNAL_SET* list = log ? edit_signal_nodes(instance) : nullptr;
     std::vector<int> channels;
     channels.reserve(nodes.size());
     for (int node : nodes)
-    {
-        const int channel = list ? list->get_node_wire_index(node) : -1;
-        channels.push_back(channel >= 0 && log->get_connection_status(channel) ? channel : -1);
-    }
+        channels.push_back(log_channel(log, list, node));
     return channels;
 }
 

@@ -87,6 +87,36 @@ bool SEDQ_TX_MANAGER::is_program_needed(CHI_CONTROL_NODES_SCAN* scan)
     return false;
 }
 
+bool SEDQ_TX_MANAGER::is_instance_on_device(CHI_CONTROL_NODES_SCAN* scan, int instance)
+{
+    if (is_empty() || m_tx_session == nullptr || scan == nullptr || instance < 0)
+        return false;
+    const SDR_TX_INSTANCE* entry = m_tx_session->get_instance_at(instance, false);
+    SDR_TX_TRIGGER* trigger = m_tx_session->get_trigger_at(instance, false);
+    const SDR_DATA_TRIGGER* data_trigger = trigger != nullptr ? trigger->get_data_trigger() : nullptr;
+    unsigned int device_crc = 0;
+    return entry != nullptr && data_trigger != nullptr &&
+           scan->get_node_crc_value(&entry->get_node_info(), &device_crc) &&
+           device_crc == data_trigger->get_crc_value(false);
+}
+
+// Whether a reachable device holds no instance of this entry's node at all (never programmed,
+// or with a design without it), as the scan found it, while the design is compiled for the
+// instance's trigger as it is (otherwise the run asks to recompile first). False when the chain
+// could not be scanned: the engine reports what it finds then.
+bool SEDQ_TX_MANAGER::is_instance_missing_from_device(CHI_CONTROL_NODES_SCAN* scan, int instance)
+{
+    const SDR_TX_INSTANCE* entry =
+        m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_instance_at(instance, false) : nullptr;
+    SDR_TX_TRIGGER* trigger = entry != nullptr ? m_tx_session->get_trigger_at(instance, false) : nullptr;
+    SDR_DATA_TRIGGER* data_trigger = trigger != nullptr ? trigger->get_data_trigger() : nullptr;
+    if (data_trigger == nullptr || !scan->is_device_available() || scan->is_jtag_comm_error() ||
+        !ice_vtl_check_compatibility(data_trigger, true))
+        return false;
+    unsigned int device_crc = 0;
+    return !scan->get_node_crc_value(&entry->get_node_info(), &device_crc);
+}
+
 // ---- JTAG hardware, device, programming file ----------------------------------------------------
 
 bool SEDQ_TX_MANAGER::get_jtag_hardware(QString* out)

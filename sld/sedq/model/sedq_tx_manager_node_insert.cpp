@@ -11,6 +11,7 @@
 #include "host/sdr/sdr_tx_trigger.h"
 #include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_group_link.h"
+#include "sedq/model/sedq_refusal.h"
 #include "sedq/model/sedq_verify.h"
 
 #include <algorithm>
@@ -156,7 +157,8 @@ bool SEDQ_TX_MANAGER::check_for_node_add_overflow(int count)
     if (int64_t(get_trigger_node_count(SEDQ_CURRENT)) + count <= SEDQ_MAX_NODES)
         return false;
     MSG_O* message = MSG_SEDQ::O::ON_NODE_ADD_OVERRUN_MAXIMUM(SEDQ_MAX_NODES);
-    message->show();
+    if (!sedq_keep_refusal(message->text()))
+        message->show();
     delete message;
     return true;
 }

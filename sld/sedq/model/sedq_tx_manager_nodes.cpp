@@ -157,9 +157,8 @@ bool SEDQ_TX_MANAGER::get_connection_status(int node)
 {
     if (m_tx_log == nullptr || !m_tx_log->is_data_available(false))
         return false;
-    SDR_TX_SIGNAL_SET* data_list = edit_signal_nodes(SEDQ_CURRENT);
-    const int wire = data_list != nullptr ? data_list->get_node_wire_index(node) : -1;
-    return wire != -1 && m_tx_log->get_connection_status(wire);
+    // The row's own wire in the log, wherever the row stands now.
+    return get_wave_channels({node}, SEDQ_CURRENT).front() >= 0;
 }
 
 SDR_DATA_SIGNAL_TYPE SEDQ_TX_MANAGER::get_type(unsigned int flags)

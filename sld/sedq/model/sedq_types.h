@@ -68,8 +68,6 @@ enum SEDQ_ACQ_STATE : unsigned int
     SEDQ_ACQ_STATE_MASK = 0x1ffe000     // the bits the model keeps per instance
 };
 
-// Number of instance entries the acquisition state table has room for.
-constexpr int SEDQ_MAX_ACQ_STATES = 128;
 
 // Which netlist a clock, trigger-input or storage-qualifier node comes from.
 enum SEDQ_IS_POST_FITTING_TYPE

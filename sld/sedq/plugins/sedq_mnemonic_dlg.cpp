@@ -327,6 +327,7 @@ void SEDQ_MNEMONIC_DLG::on_delete_entry()
 // and not saved yet is replaced only when the user answers the import's question with OK.
 void SEDQ_MNEMONIC_DLG::on_import()
 {
+    m_import_problem.clear();
     AFCQ_FILE_DLG files(this);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
@@ -345,7 +346,10 @@ void SEDQ_MNEMONIC_DLG::on_import()
     }
     import->set_unsaved_tables(unsaved_table_names());
     if (import->exec() != QDialog::Accepted)
+    {
+        m_import_problem = import->get_problem();
         return;
+    }
     keep_edits_after_import(import->get_imported_tables());
 }
 
@@ -361,7 +365,9 @@ QStringList SEDQ_MNEMONIC_DLG::unsaved_table_names() const
     return names;
 }
 
-void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QStringList& imported)
+// Each document table is looked up among the imported names by hash: an import of tens of
+// thousands of tables would otherwise search the list of names once for every table.
+void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported)
 {
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> working = m_sets.to_contents();
     const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
@@ -370,7 +376,7 @@ void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QStringList& imported)
         working_index.insert(working[i].name, i);
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& table : document)
     {
-        if (!imported.contains(QString::fromUtf8(table.name)))
+        if (!imported.contains(table.name))
             continue;
         const auto own = working_index.constFind(table.name);
         if (own != working_index.constEnd())

@@ -8,9 +8,12 @@
 #include "host/afcq.h"
 #include "sedq/plugins/sedq_mnemonic_dlg_sets.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
+#include <string>
 
 class QComboBox;
 class QDialogButtonBox;
@@ -52,6 +55,9 @@ public:
     const SEDQ_MNEMONIC_SETS& get_sets() const { return m_sets; }
     mySET* get_current_set() const { return m_current; }
     bool is_modified() const { return m_modified; }
+    // Why the last Import Table... brought nothing although a file was chosen (the file and what
+    // is wrong with it, or the limit the import would pass); "" otherwise.
+    const std::string& get_import_problem() const { return m_import_problem; }
 
     QComboBox* get_table_combo() const { return m_table_combo; }
     SEDQ_MNEMONIC_TABLE_VIEW* get_view() const { return m_view; }
@@ -83,7 +89,7 @@ private:
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document_contents() const;
     void show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables, const QString& current = QString());
     QStringList unsaved_table_names() const;
-    void keep_edits_after_import(const QStringList& imported);
+    void keep_edits_after_import(const QSet<QByteArray>& imported);
     bool write_tables();
 
     SEDQ_TX_MANAGER* m_tx_manager = nullptr;
@@ -93,6 +99,7 @@ private:
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> m_loaded;
     mySET* m_current = nullptr;
     bool m_modified = false;
+    std::string m_import_problem;
 
     QComboBox* m_table_combo = nullptr;
     SEDQ_MNEMONIC_TABLE_VIEW* m_view = nullptr;

@@ -3,6 +3,8 @@
 
 #include "host/fio.h"
 #include "host/sdr.h"
+#include "host/sdr/sdr_data_manager.h"
+#include "host/sdr/sdr_file_limits.h"
 #include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_edit_scope.h"
 #include "sedq/model/sedq_globals.h"
@@ -11,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +129,52 @@ QListView* make_list(QWidget* parent)
     return list;
 }
 
+// The other file opened as a source, or null with why in `problem` (the file and what is wrong
+// with it: missing, a folder, a FIFO or a device, unreadable, no analyzer file), as the
+// repository said when it refused it. The repository looks at the kind of file before it opens
+// one, so a FIFO never holds the window.
+const SDR_DATA_SESSION* open_source_of(SEDQ_TX_MANAGER* model, const QString& path, std::string* problem)
+{
+    SDR_DATA_MANAGER* repository = SDR_DATA_MANAGER::get_data_repository_manager();
+    const SDR_DATA_SESSION* source = model != nullptr ? model->open_mnemonic_source(path) : nullptr;
+    if (source != nullptr)
+        return source;
+    *problem = path.isEmpty() ? std::string("no file name is given")
+                              : repository != nullptr ? repository->get_last_error() : std::string();
+    if (problem->empty())
+        *problem = path.toLocal8Bit().toStdString() + ": the file is not opened";
+    return nullptr;
+}
+
+// The tables OK copies, each with whether it replaces the document's table of its name.
+using COPIES = std::vector<std::pair<const SDR_DATA_MNEMONICS_TABLE*, bool>>;
+
+// An import is made whole or not at all: stopping at the limit would keep part of what the user
+// chose under a message that says the change is not made. What the replaced tables held makes
+// room for their copies. The limits are those of the analyzer file, that the document's edits
+// answer to.
+bool import_fits(const SDR_DATA_SESSION* document, const COPIES& copies, std::string* problem)
+{
+    const SDR_DATA_MNEMONICS* target = tables_of(document);
+    qint64 tables = 0;
+    qint64 entries = 0;
+    for (const auto& copy : copies)
+    {
+        entries += copy.first->get_num_entries();
+        const SDR_DATA_MNEMONICS_TABLE* replaced = copy.second ? target->find_table(copy.first->get_name()) : nullptr;
+        if (replaced != nullptr)
+            entries -= replaced->get_num_entries();
+        else
+            ++tables;
+    }
+    QString why;
+    if (SDR_FILE_LIMITS::has_room(*document, SDR_FILE_ELEMENT::TABLE, tables, &why) &&
+        SDR_FILE_LIMITS::has_room(*document, SDR_FILE_ELEMENT::TABLE_ENTRY, entries, &why))
+        return true;
+    *problem = why.toStdString();
+    return false;
+}
+
 QPushButton* make_arrow(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -142,10 +191,10 @@ SEDQ_MNEMONIC_IMPORT_DLG::SEDQ_MNEMONIC_IMPORT_DLG(const SDR_DATA_SESSION* targe
     connect_widgets();
     m_file_path = file;
     m_file_name = name_without_directory(file);
-    m_source = m_model != nullptr ? m_model->open_mnemonic_source(file) : nullptr;
+    m_source = open_source_of(m_model, file, &m_problem);
     if (m_source == nullptr)
     {
-        sedq_show_message(MSG_SEDQ::O::INVALID_VTL_FILE_STRUCTURE(m_file_name.toLocal8Bit().toStdString()));
+        report_unopened(file);
         return;
     }
     m_browse->get_line_edit()->setText(m_file_name);
@@ -224,14 +273,25 @@ void SEDQ_MNEMONIC_IMPORT_DLG::open_source(const QString& path)
 {
     if (m_source != nullptr && m_model != nullptr)
         m_model->close_mnemonic_source(m_file_path);
-    m_source = m_model != nullptr ? m_model->open_mnemonic_source(path) : nullptr;
+    m_problem.clear();
+    m_source = open_source_of(m_model, path, &m_problem);
     const QString name = name_without_directory(path);
     m_file_path = m_source != nullptr ? path : QString();
     m_file_name = m_source != nullptr ? name : QString();
     m_browse->get_line_edit()->setText(m_file_name);
     refresh();
     if (m_source == nullptr)
-        sedq_show_message(MSG_SEDQ::O::INVALID_VTL_FILE_STRUCTURE(name.toLocal8Bit().toStdString()));
+        report_unopened(path);
+}
+
+// The repository's reason goes below the message: "Invalid Vantrel File" alone does not tell a
+// folder, a FIFO or a file the user may not read from a damaged one.
+void SEDQ_MNEMONIC_IMPORT_DLG::report_unopened(const QString& path)
+{
+    const std::string name = name_without_directory(path).toLocal8Bit().toStdString();
+    const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    sedq_show_message(missing ? MSG_SEDQ::O::FILE_NOT_FOUND(name) : MSG_SEDQ::O::INVALID_VTL_FILE_STRUCTURE(name),
+                      m_problem);
 }
 
 // The names already chosen are looked up in a set and the new ones added in one go: a source
@@ -272,8 +332,11 @@ void SEDQ_MNEMONIC_IMPORT_DLG::accept()
         reject();
         return;
     }
-    if (m_target != nullptr && m_source != nullptr && m_model != nullptr)
-        copy_selected_tables();
+    // An import the document cannot hold whole copies nothing; the dialog stays open, for the
+    // user to choose fewer tables.
+    if (m_target != nullptr && m_source != nullptr && m_model != nullptr && !copy_selected_tables() &&
+        !m_problem.empty())
+        return;
     AFCQ_DIALOG::accept();
 }
 
@@ -287,7 +350,8 @@ bool SEDQ_MNEMONIC_IMPORT_DLG::copy_selected_tables()
     const SDR_DATA_MNEMONICS* source = tables_of(m_source);
     if (target == nullptr || source == nullptr)
         return false;
-    std::vector<std::pair<const SDR_DATA_MNEMONICS_TABLE*, bool>> copies; // table, replacing one
+    m_problem.clear();
+    COPIES copies;
     const QStringList& selected = names_of(m_selected)->names();
     for (int i = 0; i < selected.size(); ++i)
     {
@@ -308,6 +372,11 @@ bool SEDQ_MNEMONIC_IMPORT_DLG::copy_selected_tables()
     }
     if (copies.empty())
         return true;
+    if (!import_fits(m_target, copies, &m_problem))
+    {
+        sedq_show_message(MSG_SEDQ::O::PAST_FILE_LIMIT(m_problem));
+        return false;
+    }
     bool copied = true;
     const SEDQ_EDIT_SCOPE edit(m_model, SEDQ_CHECK_COMPILATION_IF_POWERUP,
                                sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_NODE_VIEW));
@@ -315,7 +384,7 @@ bool SEDQ_MNEMONIC_IMPORT_DLG::copy_selected_tables()
     {
         const bool done = m_model->import_mnemonic_table(copy.first, copy.second);
         if (done)
-            m_imported << QString::fromUtf8(copy.first->get_name());
+            m_imported.insert(QByteArray(copy.first->get_name()));
         copied = done && copied;
     }
     return copied;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class QDialogButtonBox;
 class QListView;
 class QPushButton;
@@ -38,8 +40,12 @@ public:
     // Names of tables the opener holds, unsaved, that the document lacks: a chosen table of such
     // a name asks before it replaces the opener's, as for a table of the document.
     void set_unsaved_tables(const QStringList& names) { m_unsaved_tables = QSet<QString>(names.begin(), names.end()); }
-    // The tables OK copied into the document.
-    const QStringList& get_imported_tables() const { return m_imported; }
+    // Why the dialog holds no source (the file and what is wrong with it), or why OK copied
+    // nothing (the document would pass a limit of the analyzer file); "" when neither.
+    const std::string& get_problem() const { return m_problem; }
+    // The names of the tables OK copied into the document (as the repository names them), for
+    // the opener to look each of its tables up in.
+    const QSet<QByteArray>& get_imported_tables() const { return m_imported; }
 
 public Q_SLOTS:
     void selected_file_change();
@@ -54,6 +60,7 @@ private:
     void make_widgets();
     void connect_widgets();
     void open_source(const QString& path);
+    void report_unopened(const QString& path);
     bool copy_selected_tables();
 
     SEDQ_TX_MANAGER* m_model;
@@ -62,7 +69,8 @@ private:
     QString m_file_path; // the source's full path; the field shows its name without directory
     QString m_file_name;
     QSet<QString> m_unsaved_tables;
-    QStringList m_imported;
+    std::string m_problem;
+    QSet<QByteArray> m_imported;
 
     AFCQ_LINE_EDIT_BROWSE_BUTTON* m_browse = nullptr;
     QListView* m_available = nullptr;

@@ -396,6 +396,32 @@ QString sedq_word_at_cursor(QStringList const& head, QString const& before, QStr
     return all.value(before.endsWith(head.last()) ? index : index + 1);
 }
 
+namespace
+{
+// The run of characters other than white space that `text` ends with.
+QString trailing_run(QString const& text)
+{
+    int start = text.size();
+    while (start > 0 && !sedq_split_tokens(text.at(start - 1)).isEmpty())
+        --start;
+    return text.mid(start);
+}
+} // namespace
+
+int sedq_token_length_before(QString const& before)
+{
+    const QStringList tokens = sedq_split_tokens(trailing_run(before));
+    return tokens.isEmpty() ? 0 : tokens.last().size();
+}
+
+bool sedq_joins_token_before(QString const& before, QString const& pick)
+{
+    const QString run = trailing_run(before);
+    if (run.isEmpty() || pick.isEmpty())
+        return false;
+    return sedq_split_tokens(run + pick) != sedq_split_tokens(run) + sedq_split_tokens(pick);
+}
+
 SEDQ_CURSOR_CONTEXT sedq_cursor_context(QString const& before, QString const& whole)
 {
     const QStringList tokens = sedq_split_tokens(before.simplified());

@@ -66,6 +66,13 @@ void sedq_get_proposals(QStringList* out, SEDQ_FLOW_TOKENS const& tokens, SEDQ_F
 QString sedq_word_at_cursor(QString const& before, QString const& whole);
 // The same, given the tokens of `before`.
 QString sedq_word_at_cursor(QStringList const& head, QString const& before, QString const& whole);
+// The characters before the end of `before` that the word at the cursor starts with: the last
+// token of `before` when the text ends with it, else none (0).
+int sedq_token_length_before(QString const& before);
+// Whether `pick` written right after `before` would join the token `before` ends with, so that
+// the text would no longer read as those tokens followed by the pick's ("set" and "f1;" read
+// as "setf1" and ";"): a blank must part them.
+bool sedq_joins_token_before(QString const& before, QString const& pick);
 // What the proposals read at the cursor: the tokens before it, the same without the last of them
 // (what a completion of the word at the cursor follows), and the word at it.
 struct SEDQ_CURSOR_CONTEXT

@@ -443,6 +443,30 @@ void SEDQ_STATE_TEXT_EDIT::open_name_list(const QString& kind)
     open_popup(name_list, rect, SEDQ_COMPLETER_TYPE_HINT);
 }
 
+// The text of the cursor's line up to it: a token never runs past a line break.
+QString SEDQ_STATE_TEXT_EDIT::text_before(const QTextCursor& cursor)
+{
+    return cursor.block().text().left(cursor.positionInBlock());
+}
+
+// The word a completion completes is a token of the flow text, which may be an operator ("<" of
+// "<="); Qt's words hold letters and digits only. The token the text before the cursor ends
+// with is selected, with the rest of it after the cursor; with no such token, Qt's word.
+void SEDQ_STATE_TEXT_EDIT::select_word_at(QTextCursor* cursor)
+{
+    const int length = sedq_token_length_before(text_before(*cursor));
+    if (length == 0)
+    {
+        cursor->select(QTextCursor::WordUnderCursor);
+        return;
+    }
+    const QString line = cursor->block().text();
+    const int start = cursor->positionInBlock() - length;
+    const int end = qMax(cursor->positionInBlock(), start + sedq_split_tokens(line.mid(start), 1).value(0).size());
+    cursor->setPosition(cursor->block().position() + start);
+    cursor->setPosition(cursor->block().position() + end, QTextCursor::KeepAnchor);
+}
+
 void SEDQ_STATE_TEXT_EDIT::on_replace_text(const QString& pick)
 {
     if (KIND_WORDS.contains(pick))
@@ -462,11 +486,13 @@ void SEDQ_STATE_TEXT_EDIT::on_replace_text(const QString& pick)
             replace = !proposals(SEDQ_TOOLTIPS_TYPE_HINT).contains(pick);
         }
         static const QRegularExpression line_end(QStringLiteral("(^begin|^end|;)$"));
-        const QString text = line_end.match(pick).hasMatch() ? pick + QLatin1Char('\n') : pick;
+        QString text = line_end.match(pick).hasMatch() ? pick + QLatin1Char('\n') : pick;
         QTextCursor cursor = type == SEDQ_COMPLETER_TYPE_COMPLETION && m_swap_cursor.hasSelection() ? m_swap_cursor
                                                                                                    : textCursor();
         if (replace && !cursor.hasSelection())
-            cursor.select(QTextCursor::WordUnderCursor);
+            select_word_at(&cursor);
+        if (!cursor.hasSelection() && sedq_joins_token_before(text_before(cursor), pick))
+            text.prepend(QLatin1Char(' '));
         cursor.insertText(text);
         setTextCursor(cursor);
         if (type != SEDQ_COMPLETER_TYPE_COMPLETION)

@@ -112,6 +112,8 @@ private:
     bool token_at(QPoint pos, QTextCursor* token) const;
     void open_value_dialog(const QString& word);
     QStringList swap_list(const QString& word) const;
+    static QString text_before(const QTextCursor& cursor);
+    static void select_word_at(QTextCursor* cursor);
     void connect_text(bool on);
     void wrap_for(QString const& text);
     QPointF document_origin() const;

@@ -29,6 +29,15 @@ struct call
         const char* value = args.get_one_arg_option(id);
         return QString::fromLocal8Bit(value ? value : "");
     }
+    // Why a file name argument cannot name a file, "<name>: <problem>", or empty when it can. A
+    // Tcl string holds bytes as given: those not valid in the local encoding would become the
+    // replacement character on their way into text and name another file.
+    QString name_problem(SEDQ_AUTO_ARGUMENT_ENUM id) const
+    {
+        const char* value = args.get_one_arg_option(id);
+        const std::string problem = fio_file_name_problem(value ? value : "");
+        return problem.empty() ? QString() : QString::fromLocal8Bit(value) + ": " + QString::fromStdString(problem);
+    }
     int integer(SEDQ_AUTO_ARGUMENT_ENUM id) const
     {
         bool given = false;
@@ -135,8 +144,16 @@ using T = SEDQ_TEST_FRAME_WND;
 // clang-format off
 const step steps[SEDQ_CMD_COUNT] = {
     /* do_locate */ {nullptr, nullptr, false},
-    /* show_list_view */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) { T::test_show_list_view(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
-    /* open_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) { T::test_open_file(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
+    /* show_list_view */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) {
+        if (const QString bad = c.name_problem(SEDQ_AUTO_ARG_FILENAME); !bad.isEmpty())
+            sedq_test_step_failed(QStringLiteral("the list file is not written: ") + bad);
+        else
+            T::test_show_list_view(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
+    /* open_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) {
+        if (const QString bad = c.name_problem(SEDQ_AUTO_ARG_FILENAME); !bad.isEmpty())
+            sedq_test_step_failed(bad);
+        else
+            T::test_open_file(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
     /* on_print_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call&) { T::test_on_print_file(f); }, false},
     /* add_node */ {nullptr, nullptr, false},
     /* on_mnemonic_dialog */ {&mnemonic_follow_up, [](SEDQ_FRAME_WND* f, const call&) { T::test_on_mnemonic_table_setup(f); }, false},

@@ -19,10 +19,13 @@
 #include "sedq/view/sedq_view.h"
 
 #include "host/afcq.h"
+#include "host/fio.h"
 #include "host/qui.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 
@@ -109,10 +112,32 @@ void SEDQ_TEST_FRAME_WND::test_show_list_view(SEDQ_FRAME_WND* frame, const QStri
         sedq_test_step_failed(QStringLiteral("the list file is not written: ") + QString::fromLocal8Bit(problem.c_str()));
 }
 
-// A file that does not open leaves the window's document as it was; the step fails with the
-// reason (the file, the entry, what is wrong), or says the file was refused.
+// As File > Open: the window's changes are saved or let go only on the user's word (Save,
+// Discard or Cancel) before another file replaces them. Where nobody answers (a batch run) the
+// answer is Cancel: the step fails and the edited document stays. A file that does not open
+// leaves the window's document as it was; the step fails with the reason (the file, the entry,
+// what is wrong), or says the file was refused.
 void SEDQ_TEST_FRAME_WND::test_open_file(SEDQ_FRAME_WND* frame, const QString& filename)
 {
+    // Nobody is asked about the changes for a file that cannot be opened at all.
+    const std::string native = QFile::encodeName(filename).toStdString();
+    const std::string special = fio_special_file_problem(native);
+    if (filename.isEmpty() || !special.empty() || !QFileInfo::exists(filename))
+    {
+        sedq_test_step_failed(filename.isEmpty() ? QStringLiteral("no file name is given")
+                                                 : filename + QStringLiteral(": ") +
+                                                       (special.empty() ? QStringLiteral("the file does not exist")
+                                                                        : QString::fromStdString(special)));
+        return;
+    }
+    if (!frame->save_modified(true))
+    {
+        QString document = frame->windowTitle();
+        document.remove(QStringLiteral("[*]"));
+        sedq_test_step_failed(filename + QStringLiteral(": the file is not opened: the changes to ") + document +
+                              QStringLiteral(" are neither saved nor discarded"));
+        return;
+    }
     std::string reason;
     if (frame->open_file(filename, &reason))
         return;
@@ -184,17 +209,33 @@ void SEDQ_TEST_FRAME_WND::test_on_add_entry_set_data(SEDQ_FRAME_WND*, const QStr
     trigger_value_dlg->get_mnemonic_edit()->setText(mnemonic);
 }
 
+// A file that brings no tables (it cannot be opened, or the document cannot hold them) fails
+// the step with the reason the dialog showed.
 void SEDQ_TEST_FRAME_WND::test_on_import(SEDQ_FRAME_WND*)
 {
-    if (SEDQ_MNEMONIC_DLG* dialog = current_mnemonic_dialog())
-        dialog->on_import();
+    SEDQ_MNEMONIC_DLG* dialog = current_mnemonic_dialog();
+    if (dialog == nullptr)
+        return;
+    dialog->on_import();
+    if (!dialog->get_import_problem().empty())
+        sedq_test_step_failed(QString::fromLocal8Bit(dialog->get_import_problem().c_str()));
 }
 
+// The file dialog itself takes no missing file and goes into a folder instead of taking it:
+// either fails the step, and the dialog is cancelled rather than left to its own answers.
 void SEDQ_TEST_FRAME_WND::test_on_file_set_data(SEDQ_FRAME_WND*, const QString& filename)
 {
-    if (auto* file_dlg = active_modal<AFCQ_FILE_DLG>("file_dlg != NULL"))
-        if (auto* edit = file_dlg->findChild<QLineEdit*>())
-            edit->setText(filename);
+    auto* file_dlg = active_modal<AFCQ_FILE_DLG>("file_dlg != NULL");
+    auto* edit = file_dlg != nullptr ? file_dlg->findChild<QLineEdit*>() : nullptr;
+    if (edit == nullptr)
+        return;
+    edit->setText(filename);
+    const QFileInfo file(filename);
+    if (file.exists() && !file.isDir())
+        return;
+    sedq_test_step_failed(filename + (file.exists() ? QStringLiteral(": a folder, not a file")
+                                                    : QStringLiteral(": the file does not exist")));
+    file_dlg->reject();
 }
 
 void SEDQ_TEST_FRAME_WND::test_on_import_set_data(SEDQ_FRAME_WND*)

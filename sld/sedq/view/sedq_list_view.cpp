@@ -10,6 +10,7 @@
 #include "host/fio.h"
 #include "host/qui.h"
 #include "host/sdr.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/sdr/sdr_tx_session.h"
 #include "host/sdr/sdr_tx_signal_set.h"
 #include "sedq/model/msg_sedq.h"
@@ -20,7 +21,6 @@
 #include "sedq/model/sedq_verify.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <sstream>
@@ -110,7 +110,8 @@ void LIST_WRITER::collect_columns()
     }
 }
 
-// A bus reads the single rows of its subtree, first member first.
+// A bus reads the single rows of its subtree, first member first. Each row reads the log's
+// channel of its own wire, -1 (not connected) where the log holds none.
 LIST_COLUMN LIST_WRITER::make_column(int node, bool bus)
 {
     LIST_COLUMN column;
@@ -118,15 +119,17 @@ LIST_COLUMN LIST_WRITER::make_column(int node, bool bus)
     column.bus = bus;
     const SDR_TX_SIGNAL_SET* nodes = m_tx->get_signal_nodes(SEDQ_CURRENT);
     const int last = bus ? m_tx->get_last_child_index(node) : node;
+    std::vector<int> rows;
     for (int row = bus ? node + 1 : node; row <= last && nodes != nullptr; ++row)
     {
         if (bus && sedq_is_group_display(nodes->get_node_display_type(row)))
             continue;
-        column.wires.push_back(nodes->get_node_wire_index(row));
+        rows.push_back(row);
         column.inverted.push_back(nodes->is_node_inverted(row) ? 1 : 0);
-        column.connected = column.connected && m_tx->get_connection_status(row);
     }
-    column.connected = column.connected && !column.wires.empty();
+    column.wires = m_tx->get_wave_channels(rows, SEDQ_CURRENT);
+    column.connected = !column.wires.empty() &&
+                       std::none_of(column.wires.begin(), column.wires.end(), [](int wire) { return wire < 0; });
     return column;
 }
 
@@ -176,7 +179,7 @@ void LIST_WRITER::write_legend(std::ostream& out)
         pad(&line, 8 - m_tx->get_int_length(int(key)));
         line += " = ";
         line += name.toLocal8Bit().toStdString();
-        if (!column.bus && !m_tx->get_connection_status(column.node))
+        if (!column.bus && !column.connected)
             line += " [failed connection]";
         out << line << '\n';
     }
@@ -296,17 +299,15 @@ bool SEDQ_VIEW::create_list_file(QString file, std::string* problem)
     LIST_WRITER writer(this, m_tx_manager, log);
     writer.collect_columns();
     writer.size_bus_columns(depth);
-    // Written whole beside the file and renamed over it: a failed write keeps the file it replaces.
-    // Unbuffered, so that a write failing at the end is seen by the commit.
+    // Written whole beside the file and put in its place as a save puts a document: a failed
+    // write keeps the file it replaces, and a read-only or hard-linked target is treated alike.
     std::ostringstream out(std::ios::out | std::ios::binary);
     writer.write_legend(out);
     writer.write_table(out, depth);
     const std::string text = out.str();
-    QSaveFile saved(file);
-    if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        saved.write(text.data(), qint64(text.size())) != qint64(text.size()) || !saved.commit())
+    const auto write = [&](QIODevice* device) { return device->write(text.data(), qint64(text.size())) == qint64(text.size()); };
+    if (!sdr_replace_file(target, write, problem))
     {
-        *problem = target + ": the file cannot be written: " + saved.errorString().toStdString();
         sedq_show_message(MSG_SEDQ::O::LIST_NOT_WRITTEN(), *problem);
         return false;
     }

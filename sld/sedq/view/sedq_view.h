@@ -659,6 +659,9 @@ private:
     bool project_open();
     void open_column_menu(int column, int row, const QPoint& global_pos);
     void label_bus_display_format_menu();
+    bool is_node_list_editable();
+    bool can_add_nodes();
+    void update_node_adding_rules();
     void run_menu(QMenu* menu, const QPoint& global_pos);
 
     // Time axis (sedq_view_time_axis.cpp, sedq_view_time_bars.cpp, sedq_view_transitions.cpp).

@@ -47,6 +47,7 @@ void SEDQ_VIEW::on_update_edit_menu()
     if (!SEDQ_VERIFY(this->m_frame_wnd != NULL))
         return;
     label_bus_display_format_menu();
+    update_node_adding_rules();
     if (!holds_focus())
         return;
     ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
@@ -59,15 +60,6 @@ void SEDQ_VIEW::on_update_edit_menu()
     enable(AFCQ_SEDQ_FIND_BUS_VALUE_ACTION, on_update_find_bus_value());
     enable(AFCQ_SEDQ_FIND_NEXT_BUS_VALUE_ACTION, on_update_find_next_bus_value());
     enable(AFCQ_SEDQ_FIND_PREVIOUS_BUS_VALUE_ACTION, on_update_find_previous_bus_value());
-    const bool editable_document = !m_tx_manager->is_empty() &&
-                                   !m_tx_manager->is_instance_acquiring(SEDQ_CURRENT) &&
-                                   acf_mgr->is_project_open();
-    const bool adds_nodes =
-        editable_document && m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL;
-    m_frame_wnd->get_plugin_menu()->setEnabled(adds_nodes && !m_tx_manager->get_plugin_names().isEmpty());
-    enable(AFCQ_SEDQ_INSERT_NODES_ACTION, adds_nodes);
-    enable(AFCQ_SEDQ_ADD_STATE_MACHINE_ACTION, adds_nodes);
-    enable(AFCQ_SEDQ_RECREATE_MNEMONICS_ACTION, editable_document);
     enable(AFCQ_SEDQ_PLUGIN_OPTIONS_ACTION, on_update_plugin_options());
     on_update_alias_menu();
     enable(AFCQ_SEDQ_GROUP_ACTION, on_update_node_group());
@@ -81,6 +73,33 @@ void SEDQ_VIEW::on_update_edit_menu()
     enable(AFCQ_SEDQ_BUS_MSB_TO_LSB_ACTION, on_update_bus_order(AFCQ_SEDQ_BUS_MSB_TO_LSB_ACTION));
     enable(AFCQ_SEDQ_BUS_LSB_TO_MSB_ACTION, on_update_bus_order(AFCQ_SEDQ_BUS_LSB_TO_MSB_ACTION));
     enable(AFCQ_SEDQ_MNEMONIC_TABLE_SETUP_ACTION, !m_tx_manager->is_advanced_mode(nullptr));
+}
+
+// The commands that add nodes to the current instance or rebuild its tables act on the instance,
+// not on a selection: their rules hold wherever the focus is, and are set again whenever the
+// document's state changes (a run starts or ends, the lock mode, the current instance), so a
+// menu opened with the focus in another pane never offers them while the instance acquires.
+bool SEDQ_VIEW::is_node_list_editable()
+{
+    ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
+    return !m_tx_manager->is_empty() && !m_tx_manager->is_instance_acquiring(SEDQ_CURRENT) &&
+           acf_mgr != nullptr && acf_mgr->is_project_open();
+}
+
+bool SEDQ_VIEW::can_add_nodes()
+{
+    return is_node_list_editable() && m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL;
+}
+
+void SEDQ_VIEW::update_node_adding_rules()
+{
+    if (m_frame_wnd == nullptr || m_tx_manager->is_wizard_mode())
+        return;
+    const bool adds_nodes = can_add_nodes();
+    m_frame_wnd->get_plugin_menu()->setEnabled(adds_nodes && !m_tx_manager->get_plugin_names().isEmpty());
+    enable(AFCQ_SEDQ_INSERT_NODES_ACTION, adds_nodes);
+    enable(AFCQ_SEDQ_ADD_STATE_MACHINE_ACTION, adds_nodes);
+    enable(AFCQ_SEDQ_RECREATE_MNEMONICS_ACTION, is_node_list_editable());
 }
 
 // The Setup and Data tabs show node lists of their own, each bus with its own format: the menu

@@ -5,13 +5,13 @@
 #include "sedq/view/sedq_image_export_option.h"
 
 #include "host/fio.h"
+#include "host/sdr/sdr_file_replacement.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 
 namespace
@@ -76,6 +76,7 @@ bool SEDQ_VIEW::export_image(QString file, std::string* problem)
     const LAYOUT_HOLD hold(this);
     const QRect former = geometry();
     const int scroll = m_horizontal_scroll_bar->value();
+    const int top_row = m_vertical_scroll_bar->value();
     const SEDQ_DOUBLE zoom_level = m_zoom_level;
     const SEDQ_DOUBLE zoom_offset = m_zoom_offset;
     setGeometry(0, 0, width, needed_height);
@@ -93,22 +94,27 @@ bool SEDQ_VIEW::export_image(QString file, std::string* problem)
         QPainter painter(&image);
         paint(&painter, nullptr, this, QRect(0, 0, taken.width(), taken.height()), true);
         painter.end();
-        // Written whole beside the file and renamed over it: a full disk keeps the old picture.
-        // Unbuffered, so that a write failing at the end is seen by the commit.
-        QSaveFile out(file);
-        saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                image.save(&out, QFileInfo(file).suffix().toLatin1().constData()) && out.commit();
-        if (!saved)
-            *problem = target + ": the picture cannot be written: " + out.errorString().toStdString();
+        // Written whole beside the file and put in its place as a save puts a document: a full
+        // disk keeps the old picture, and a read-only or hard-linked target is treated alike.
+        const QByteArray format = QFileInfo(file).suffix().toLatin1();
+        saved = sdr_replace_file(
+            target, [&](QIODevice* out) { return image.save(out, format.constData()); }, problem);
     }
     else
         *problem = target + ": there is not enough memory for the picture";
-    setGeometry(former);
     if (fit)
     {
         m_zoom_level = zoom_level;
         m_zoom_offset = zoom_offset;
-        m_horizontal_scroll_bar->setValue(scroll);
     }
+    setGeometry(former);
+    // The scroll bars are laid out again for the size and the zoom given back (the picture's
+    // size had them hidden, and a view not on show gets no resize event), so that they take
+    // their former places: the view shows what it showed before.
+    if (!is_resize_flag_set())
+        layout_scroll_bars();
+    m_vertical_scroll_bar->setValue(top_row);
+    m_horizontal_scroll_bar->setValue(scroll);
+    update();
     return saved;
 }

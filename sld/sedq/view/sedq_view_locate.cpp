@@ -63,7 +63,7 @@ void SEDQ_VIEW::on_update_plugin_menu()
     ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
     if (!SEDQ_VERIFY(acf_mgr != NULL))
         return;
-    const bool open = acf_mgr->is_project_open();
+    const bool open = can_add_nodes();
     // The frame hands the menu's group out itself: a group kept in a property would register a
     // meta type that outlives the library.
     QActionGroup* group = m_frame_wnd->get_plugin_action_group();
@@ -81,6 +81,9 @@ void SEDQ_VIEW::on_update_plugin_menu()
 // The plug-in's nodes are added on the setup page, which is shown first.
 void SEDQ_VIEW::on_plugin(QAction* action)
 {
+    // A menu shown before the state changed may still offer the command.
+    if (!can_add_nodes())
+        return;
     m_tx_manager->set_int_state(-1, SEDQ_ACTIVE_TAB_KEY, SEDQ_SETUP_PAGE);
     m_tx_manager->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_LAYOUT));
     const SEDQ_EDIT_SCOPE edit(m_tx_manager, SEDQ_CHECK_COMPILATION,

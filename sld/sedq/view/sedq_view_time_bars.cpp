@@ -4,6 +4,7 @@
 // they were placed in.
 #include "sedq/view/sedq_view.h"
 
+#include "sedq/model/sedq_kept_state.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_verify.h"
 #include "sedq/view/sedq_time_axis.h"
@@ -293,7 +294,7 @@ void SEDQ_VIEW::save_timebars()
     const SDR_TX_INSTANCE* sdr_tx_instance = m_tx_manager->get_tx_instance();
     if (!SEDQ_VERIFY(sdr_tx_instance != NULL))
         return;
-    m_tx_manager->set_int_state(SEDQ_CURRENT, TIMEBARS_KEY, m_timebars, m_timebar_count);
+    sedq_keep_int_state(m_tx_manager, SEDQ_CURRENT, TIMEBARS_KEY, m_timebars, m_timebar_count);
 }
 
 // Reads at most the hundred bars the view holds and drops those outside the data (the end of

@@ -27,6 +27,7 @@ void SEDQ_VIEW::on_update(QObject*, int hint)
     const unsigned bits = static_cast<unsigned>(hint);
     if (bits & SEDQ_UPDATE_FLOW_TEXT)
         return;
+    update_node_adding_rules();
     invalidate_row_layout();
     // A refresh keeps the waveform rows: each is read again when the version of the log's
     // samples or the channels it was read from have changed. A rebuild drops them all.

@@ -3,7 +3,11 @@
 // bracket are the edit scope's alone, however the call is spelled (cases 1-6, refused on
 // access), and the repository reaches a pane read-only: a write through what the model hands
 // out, however reached and however spelled (a copy deduced with auto, a range-for, std::swap,
-// a member pointer, std::invoke), is refused on const or on access (cases 7-27).
+// a member pointer, std::invoke), is refused on const or on access (cases 7-27). What a
+// repository object keeps for the repository alone (what a run replaced, the editing session
+// over a document, its shared undo, the checksums of an open, parsed conditions, wires, plug-in
+// records, undo history, removed objects) is private, and its accessors give read-only from
+// read-only (cases 28-38).
 #include "host/sdr.h"
 #include "sedq/advanced_trigger/sedq_object.h"
 #include "sedq/model/sedq_edit_scope.h"
@@ -104,5 +108,27 @@ void planted(SEDQ_TX_MANAGER* manager, SEDQ_MNEMONIC_IMPORT_DLG* import, const S
     shown->m_trigger->set_name("planted");
 #elif PLANTED_CASE == 27 // a stored condition object's input cut off from a read-only object
     object->get_oldest_child()->set_parent(nullptr);
+#elif PLANTED_CASE == 28 // the log a run replaced, renamed through the read-only log
+    shown->m_replaced->shown->set_name("planted");
+#elif PLANTED_CASE == 29 // the editing session named outright from the read-only document
+    manager->get_tx_session()->get_data_session()->m_tx_user->set_global_data("key", 1);
+#elif PLANTED_CASE == 30 // the editing session through its accessor on the read-only document
+    manager->get_tx_session()->get_data_session()->get_tx_user()->set_global_data("key", 1);
+#elif PLANTED_CASE == 31 // the document's shared undo told a bracket closed
+    manager->get_tx_session()->get_data_session()->shared_undo()->bracket_closed(nullptr);
+#elif PLANTED_CASE == 32 // the checksums of the open forgotten
+    manager->get_tx_session()->get_data_session()->m_open_check->forget();
+#elif PLANTED_CASE == 33 // the parsed conditions of the read-only log's trigger dropped
+    shown->get_trigger()->m_factories.clear();
+#elif PLANTED_CASE == 34 // a wire of the read-only log's signal set renamed
+    shown->get_signal_set()->m_wires[0]->m_name = "planted";
+#elif PLANTED_CASE == 35 // a plug-in record of a read-only instance written through its accessor
+    manager->get_tx_session()->data_instance_at(0)->get_plugin_group_at(0)->set_width(1);
+#elif PLANTED_CASE == 36 // the plug-in records of a read-only instance named outright
+    manager->get_tx_session()->data_instance_at(0)->m_plugin_groups.clear();
+#elif PLANTED_CASE == 37 // the undo history of a read-only instance cleared
+    manager->get_tx_session()->data_instance_at(0)->history().clear();
+#elif PLANTED_CASE == 38 // a removed log of the read-only document renamed
+    manager->get_tx_session()->get_data_session()->m_parked_logs[0]->set_name("planted");
 #endif
 }
