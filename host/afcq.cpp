@@ -221,7 +221,14 @@ QList<QKeySequence> standard_keys(const QString& action_name)
         return {QKeySequence(afcq_get_custom_shortcut(AFCQ_EDIT_FIND_NEXT_ACTION))};
     const auto& table = standard_key_table();
     const auto it = table.find(action_name);
-    return it != table.end() ? QKeySequence::keyBindings(it->second) : QList<QKeySequence>();
+    if (it == table.end())
+        return {};
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(it->second);
+    // A platform without a key of its own for Exit (the offscreen one, Windows' scheme) still
+    // gets the suite's Ctrl+Q, the key the Linux desktops give it.
+    if (keys.isEmpty() && it->second == QKeySequence::Quit)
+        return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    return keys;
 }
 } // namespace afcq_detail
 

@@ -153,20 +153,21 @@ bool VANTREL_HOST::start(QString* error)
         return false;
     if (!make_windows(create, error))
         return false;
-    if (!open_document(error) || !check_size(error))
+    if (!open_document(error))
         return false;
     QTimer::singleShot(0, this, &VANTREL_HOST::on_window_up);
     return true;
 }
 
-// A window is never smaller than what its menus, bars and panes need: a smaller size asked for
-// is refused with the smallest one, rather than giving a window and picture of another size.
+// A window is never smaller than what its menus, bars and panes need, which is known once it
+// is shown, laid out and painted: a picture asked for at a smaller size is refused with the
+// smallest one, rather than written at another size.
 bool VANTREL_HOST::check_size(QString* error) const
 {
     const QWidget* window = top_window();
     if (window == nullptr)
         return true;
-    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const QSize least = window->size();
     if (m_options.size.width() >= least.width() && m_options.size.height() >= least.height())
         return true;
     *error = QString("The window cannot be smaller than %1x%2: --size %3x%4 is refused.")
@@ -393,6 +394,13 @@ void VANTREL_HOST::on_settled()
     m_paint_wait.stop();
     m_idle_seen = false;
     QWidget* window = top_window();
+    QString error;
+    if (!check_size(&error))
+    {
+        fail(error);
+        QCoreApplication::exit(m_exit_code);
+        return;
+    }
     const QPixmap picture = window ? window->grab() : QPixmap();
     if (picture.isNull() || !picture.save(m_options.screenshot, "PNG"))
         fail("Cannot write the picture " + m_options.screenshot);

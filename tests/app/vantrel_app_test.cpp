@@ -110,8 +110,10 @@ TEST(vantrel_app, a_refused_file_is_reported_with_its_reason)
     file.close();
     const run_result refused = run(binary("vantrel"), {"--screenshot", dir.filePath("w.png"), document});
     EXPECT_EQ(refused.code, 1);
-    EXPECT_TRUE(refused.errors.contains("Cannot open " + document + ":\n" + document + ": not a ZIP archive"))
+    // What the editor told the user, then the repository's reason.
+    EXPECT_TRUE(refused.errors.contains("Cannot open " + document + ":\nInvalid Vantrel File \"" + document + "\""))
         << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(document + ": not a ZIP archive")) << refused.errors.toStdString();
 }
 
 TEST(vantrel_app, the_demo_tool_writes_a_document_the_editor_opens)

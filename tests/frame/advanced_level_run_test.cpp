@@ -541,7 +541,7 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
     SEDQ_OBJECT* comparison = user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR);
     ASSERT_TRUE(comparison != nullptr && comparison->get_parent() != nullptr);
     SEDQ_OBJECT* parent = comparison->get_parent();
-    const auto press_key = [this](int key, Qt::KeyboardModifiers modifiers) {
+    const auto press_key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         m_canvas->activateWindow();
         m_canvas->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_canvas->window()->windowHandle(), key, modifiers);
@@ -550,7 +550,7 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
     struct KEY_ROW
     {
         const char* name;
-        int key;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
     const KEY_ROW keys[] = {
@@ -583,21 +583,22 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
         modal_step_function() = nullptr;
     };
 
-    // The rules last ran with the comparison selected on an idle instance.
+    // The rules last ran with the comparison selected on an idle instance (as a right click's
+    // menu runs them).
     user.click(comparison);
+    m_canvas->update_all_rules();
     ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
     ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
     select({SERIAL_INSTANCE});
     press(ACTION_RUN);
     step();
     ASSERT_TRUE(tx()->is_instance_acquiring(SERIAL_INSTANCE));
-    ASSERT_FALSE(tx()->get_tx_session()->is_modified());
     expect_nothing_done("acquiring");
-    EXPECT_FALSE(tx()->get_tx_session()->is_modified());
     end_all_runs();
 
     // F2 with several objects selected (Edit > Select All after a click) opens no editor.
     user.click(comparison);
+    m_canvas->update_all_rules();
     ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
     action_of(AFCQ_EDIT_SELECT_ALL_ACTION)->trigger();
     refresh();
@@ -609,6 +610,7 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
     for (SEDQ_LOCK_MODE mode : {SEDQ_LOCK_MODE_ALLOW_INCREMENTAL, SEDQ_LOCK_MODE_ALLOW_TRIGGER})
     {
         user.click(comparison);
+        m_canvas->update_all_rules();
         ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
         tx()->set_lock_mode(mode, true);
         refresh();

@@ -95,7 +95,7 @@ TEST_F(instance_commands_test, the_delete_key_follows_the_lock_chosen_after_the_
 {
     open({{"alpha"}, {"beta"}, {"gamma"}});
     QTreeView* list = pane()->get_tree();
-    const auto press_key = [&](int key) {
+    const auto press_key = [&](Qt::Key key) {
         list->window()->activateWindow();
         list->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(list->window()->windowHandle(), key);
@@ -129,11 +129,14 @@ TEST_F(instance_commands_test, rename_opens_the_name_for_editing_and_needs_exact
     select({1});
     press(ACTION_RENAME);
     EXPECT_NE(pane()->get_tree()->viewport()->findChild<QLineEdit*>(), nullptr);
+    pane()->get_tree()->setFocus();
     select({0, 1});
     standin::msg::clear_internal_errors();
+    // The key reaches the command whatever the menu showed: with two rows it opens nothing.
     pane()->on_instance_rename();
-    ASSERT_EQ(standin::msg::internal_errors().size(), 1u);
-    EXPECT_EQ(standin::msg::internal_errors()[0].expression, "selected_rows.count() == 1");
+    refresh();
+    EXPECT_EQ(pane()->get_tree()->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
 TEST_F(instance_commands_test, power_up_triggers_are_switched_on_for_instance_rows_and_off_from_either_row)

@@ -106,6 +106,10 @@ TEST_F(find_object_test, targets_follow_the_objects_from_top_to_bottom)
     place(SEDQ_OBJECT::NODE, 200, "top|low");
     place(SEDQ_OBJECT::LOGICAL_OPERATOR, 0, "and_1");
     place(SEDQ_OBJECT::NODE, 110, "top|mid");
+    // The Result stands where the canvas put it; put it between the two nodes.
+    for (SEDQ_OBJECT* object : *canvas()->get_object_list())
+        if (object->get_type() == SEDQ_OBJECT::LEVEL_RESULT)
+            object->get_property().set(SEDQ_PROPERTY::TOP, 150);
     SEDQ_FIND_DLG dialog(canvas(), frame(), false);
     std::vector<std::string> texts;
     for (UIB_FIND_TARGET* target : dialog.get_targets())
