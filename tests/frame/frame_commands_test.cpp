@@ -160,7 +160,9 @@ TEST_F(frame_commands_test, a_name_holding_the_replacement_character_saves_and_r
     standin::msg::reset();
     ASSERT_TRUE(frame->save_file(name));
     EXPECT_EQ(path_of(frame), name);
-    EXPECT_TRUE(standin::msg::shown().empty());
+    // The document's own notes (its clock) may come; nothing about the name does.
+    for (const standin::msg::message_record& shown : standin::msg::shown())
+        EXPECT_NE(shown.help_key, "OSEDQ_CANNOT_SAVE") << shown.text;
     close_frame(frame);
     SEDQ_FRAME_WND* reopened = open_frame(name);
     EXPECT_FALSE(unchanged(reopened)) << "the file holds the change";

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include "sedq/model/sedq_repository.h"
@@ -309,6 +310,9 @@ TEST_F(object_properties_demo_test, the_edit_menu_edits_the_canvas_and_undo_retu
     ASSERT_TRUE(canvas != nullptr && canvas->get_object_list() != nullptr);
     const std::string preset = equation_of_the_preset();
     const int count = canvas->get_object_list()->size();
+    const auto unnamed = std::count_if(canvas->get_object_list()->cbegin(), canvas->get_object_list()->cend(),
+                                       [](const SEDQ_OBJECT* object) { return object->get_name().isEmpty(); });
+    ASSERT_GT(unnamed, 0) << "the preset leaves its operators unnamed";
     canvas->activateWindow();
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(m_frame->focusWidget(), canvas);
@@ -322,7 +326,9 @@ TEST_F(object_properties_demo_test, the_edit_menu_edits_the_canvas_and_undo_retu
     for (SEDQ_OBJECT* object : *canvas->get_object_list())
         names << object->get_name();
     EXPECT_GT(canvas->get_object_list()->size(), count);
-    EXPECT_TRUE(names.contains("comparison_1")) << names.join(' ').toStdString();
+    // Only the copies are named: the preset's boxes show what they showed before.
+    EXPECT_EQ(names.count("comparison_0"), 1) << names.join(' ').toStdString();
+    EXPECT_EQ(names.count(QString()), unnamed) << names.join(' ').toStdString();
     EXPECT_TRUE(m_frame->isWindowModified()) << "closing would ask to save";
     menu->delete_action->setEnabled(true);
     menu->delete_action->trigger();

@@ -39,7 +39,7 @@ root=$work/root
 mkdir -p "$root"
 ln -s "$source_root/host" "$root/host"
 cp -r "$source_root/sld" "$root/sld"
-# Each case planted at the end of its own copy of a view source; the check runs once over all.
+# Each case planted at the end of its own copy of a view source; the check runs once over them.
 view=sld/sedq/view
 plants=()
 for i in "${!cases[@]}"; do
@@ -50,7 +50,8 @@ for i in "${!cases[@]}"; do
   printf '%b\n' "$line" >>"$root/$target"
 done
 set +e
-output=$(bash "$check" "$root" 2>&1)
+# The library's own files are checked by the structure_edits test; here only the planted copies.
+output=$(bash "$check" "$root" "${view#sld/}/planted_*" 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] || { echo "FAILED: expected exit 1, got $status:"; echo "$output"; failures=$((failures + 1)); }
