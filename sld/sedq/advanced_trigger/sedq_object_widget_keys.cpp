@@ -7,7 +7,6 @@
 
 #include <QKeyEvent>
 
-#include <iterator>
 
 namespace
 {
@@ -57,72 +56,94 @@ void SEDQ_OBJECT_WIDGET::keyPressEvent(QKeyEvent* event)
 
 namespace
 {
+// What a key of the canvas asks for.
+enum class KEY_COMMAND
+{
+    DETACH,
+    INSERT,
+    REMOVE,
+    APPEND,
+    RENAME,
+    DELETE_SELECTION,
+    MOVE_UP,
+    MOVE_DOWN,
+    EXPAND,
+    COLLAPSE,
+    PROPERTIES,
+};
+
 struct KEY
 {
     Qt::KeyboardModifiers keys;
     int key;
+    KEY_COMMAND command;
 };
 
-// The canvas's keys, in the order of run_key's table.
 constexpr KEY CANVAS_KEYS[] = {
-    {Qt::NoModifier, Qt::Key_D},     {Qt::NoModifier, Qt::Key_I},     {Qt::NoModifier, Qt::Key_R},
-    {Qt::NoModifier, Qt::Key_A},     {Qt::NoModifier, Qt::Key_F2},    {Qt::NoModifier, Qt::Key_Delete},
-    {Qt::ShiftModifier, Qt::Key_Up}, {Qt::ShiftModifier, Qt::Key_Down}, {Qt::ShiftModifier, Qt::Key_Left},
-    {Qt::ShiftModifier, Qt::Key_Right}, {Qt::AltModifier, Qt::Key_Return}, {Qt::AltModifier, Qt::Key_Enter},
+    {Qt::NoModifier, Qt::Key_D, KEY_COMMAND::DETACH},
+    {Qt::NoModifier, Qt::Key_I, KEY_COMMAND::INSERT},
+    {Qt::NoModifier, Qt::Key_R, KEY_COMMAND::REMOVE},
+    {Qt::NoModifier, Qt::Key_A, KEY_COMMAND::APPEND},
+    {Qt::NoModifier, Qt::Key_F2, KEY_COMMAND::RENAME},
+    {Qt::NoModifier, Qt::Key_Delete, KEY_COMMAND::DELETE_SELECTION},
+    {Qt::ShiftModifier, Qt::Key_Up, KEY_COMMAND::MOVE_UP},
+    {Qt::ShiftModifier, Qt::Key_Down, KEY_COMMAND::MOVE_DOWN},
+    {Qt::ShiftModifier, Qt::Key_Left, KEY_COMMAND::EXPAND},
+    {Qt::ShiftModifier, Qt::Key_Right, KEY_COMMAND::COLLAPSE},
+    {Qt::AltModifier, Qt::Key_Return, KEY_COMMAND::PROPERTIES},
+    // The keypad's Enter is Enter all the same.
+    {Qt::AltModifier, Qt::Key_Enter, KEY_COMMAND::PROPERTIES},
 };
 
-// The keypad's Enter is Enter all the same.
-Qt::KeyboardModifiers modifiers_of(const QKeyEvent& event)
+const KEY* find_key(const QKeyEvent& event)
 {
-    return event.modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers keys = event.modifiers() & ~Qt::KeypadModifier;
+    for (const KEY& key : CANVAS_KEYS)
+        if (key.keys == keys && key.key == event.key())
+            return &key;
+    return nullptr;
 }
 } // namespace
 
 bool SEDQ_OBJECT_WIDGET::is_own_key(const QKeyEvent& event)
 {
-    for (const KEY& key : CANVAS_KEYS)
-        if (key.keys == modifiers_of(event) && key.key == event.key())
-            return true;
-    return false;
+    return find_key(event) != nullptr;
 }
 
-// True when the key named a command whose condition held.
+// True when the key named a command whose rule held; the rule is read as the key is pressed.
 bool SEDQ_OBJECT_WIDGET::run_key(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers keys = modifiers_of(event);
+    const KEY* key = find_key(event);
+    if (key == nullptr)
+        return false;
     const bool selected = is_selected();
     const bool unlocked = is_unlocked();
     const bool child_selected = any_of(*m_object_list, &has_parent);
-    const QList<SEDQ_OBJECT*> objects = *m_object_list;
-    const bool conditions[] = {
-        child_selected && unlocked,
-        selected && unlocked,
-        selected && !is_read_only_selection() && unlocked,
-        selected && unlocked,
-        get_selection_count() == 1,
-        can_delete(),
-        child_selected && unlocked,
-        child_selected && unlocked,
-        any_of(objects, &has_inputs),
-        any_of(objects, &has_inputs),
-        selected,
-        selected,
-    };
-    const SLOT commands[] = {
-        &SEDQ_OBJECT_WIDGET::on_detach,     &SEDQ_OBJECT_WIDGET::on_insert,     &SEDQ_OBJECT_WIDGET::on_remove,
-        &SEDQ_OBJECT_WIDGET::on_append,     &SEDQ_OBJECT_WIDGET::on_rename,     &SEDQ_OBJECT_WIDGET::on_edit_delete,
-        &SEDQ_OBJECT_WIDGET::on_move_up,    &SEDQ_OBJECT_WIDGET::on_move_down,  &SEDQ_OBJECT_WIDGET::on_expand,
-        &SEDQ_OBJECT_WIDGET::on_collapse,   &SEDQ_OBJECT_WIDGET::on_properties, &SEDQ_OBJECT_WIDGET::on_properties,
-    };
-    static_assert(std::size(CANVAS_KEYS) == std::size(conditions) && std::size(conditions) == std::size(commands),
-                  "one condition and one command per key");
-    for (size_t i = 0; i < std::size(CANVAS_KEYS); ++i)
-        if (CANVAS_KEYS[i].keys == keys && CANVAS_KEYS[i].key == event.key())
-        {
-            if (!conditions[i])
-                return false;
-            (this->*commands[i])();
-            return true;
-        }
-    return false;
+    struct
+    {
+        bool holds;
+        SLOT run;
+    } command{false, nullptr};
+    switch (key->command)
+    {
+    case KEY_COMMAND::DETACH: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_detach}; break;
+    case KEY_COMMAND::INSERT: command = {selected && unlocked, &SEDQ_OBJECT_WIDGET::on_insert}; break;
+    case KEY_COMMAND::REMOVE:
+        command = {selected && !is_read_only_selection() && unlocked, &SEDQ_OBJECT_WIDGET::on_remove};
+        break;
+    case KEY_COMMAND::APPEND: command = {selected && unlocked, &SEDQ_OBJECT_WIDGET::on_append}; break;
+    case KEY_COMMAND::RENAME: command = {get_selection_count() == 1, &SEDQ_OBJECT_WIDGET::on_rename}; break;
+    case KEY_COMMAND::DELETE_SELECTION: command = {can_delete(), &SEDQ_OBJECT_WIDGET::on_edit_delete}; break;
+    case KEY_COMMAND::MOVE_UP: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_move_up}; break;
+    case KEY_COMMAND::MOVE_DOWN: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_move_down}; break;
+    case KEY_COMMAND::EXPAND: command = {any_of(*m_object_list, &has_inputs), &SEDQ_OBJECT_WIDGET::on_expand}; break;
+    case KEY_COMMAND::COLLAPSE:
+        command = {any_of(*m_object_list, &has_inputs), &SEDQ_OBJECT_WIDGET::on_collapse};
+        break;
+    case KEY_COMMAND::PROPERTIES: command = {selected, &SEDQ_OBJECT_WIDGET::on_properties}; break;
+    }
+    if (!command.holds)
+        return false;
+    (this->*command.run)();
+    return true;
 }

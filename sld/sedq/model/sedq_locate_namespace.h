@@ -9,6 +9,9 @@
 
 class DBMUI_MANAGER;
 
+// The client name the editor asks the host's netlist manager under.
+constexpr const char* SEDQ_NETLIST_CLIENT = "sedq_tx_manager";
+
 class SEDQ_LOCATE_NAMESPACE
 {
 public:

@@ -1,5 +1,6 @@
 // SEDQ_TX_MANAGER: instances, signal sets, triggers and data logs (enumeration, names, adding,
 // removing, renaming, choosing the current ones) and the acquired samples of a data log.
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/dbmui.h"
@@ -314,14 +315,14 @@ void SEDQ_TX_MANAGER::get_short_name(QString* out, const QString& name)
     const auto type =
         m_using_pre_synthesis_filter ? HDB_NAMESPACE::PDB_PRE_SYNTHESIS : HDB_NAMESPACE::PDB_POST_FIT;
     HDB_NAMESPACE* names =
-        dbmui_mgr->get_hdb_cmp_action_pt_instance("sedq_tx_manager", type, false, nullptr, false);
+        dbmui_mgr->get_hdb_cmp_action_pt_instance(SEDQ_NETLIST_CLIENT, type, false, nullptr, false);
     if (names == nullptr)
         return;
     HDB_INSTANCE_NAME* action_point_root = names->get_rooted_at();
     if (SEDQ_VERIFY(action_point_root != NULL))
         *out = remove_top_entity(name, action_point_root->get_hpath_to_root(),
                                  action_point_root->get_is_case_sensitive());
-    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, "sedq_tx_manager");
+    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, SEDQ_NETLIST_CLIENT);
 }
 
 QString SEDQ_TX_MANAGER::remove_top_entity(const QString& name, const std::string& top_path,

@@ -2,6 +2,7 @@
 // resolved in the netlist (buses expanded into their bits, sorted and grouped), node-finder
 // results (single nodes and arrays of one or two dimensions) and a named group of
 // state-machine nodes, within the limit of 4096 nodes per instance.
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/hdb.h"
@@ -20,7 +21,6 @@
 namespace
 {
 constexpr int NETLIST_ASSIGNMENT = 350;
-constexpr const char* CLIENT = "sedq_tx_manager";
 
 // The netlist database chosen by the pre-synthesis filter, borrowed for one insertion.
 class SEDQ_NETLIST_ACCESS
@@ -33,13 +33,13 @@ public:
             return;
         m_manager = dbmui_mgr;
         m_names = dbmui_mgr->get_hdb_cmp_action_pt_instance(
-            CLIENT, pre_synthesis ? HDB_NAMESPACE::PDB_PRE_SYNTHESIS : HDB_NAMESPACE::PDB_POST_FIT, false, nullptr,
+            SEDQ_NETLIST_CLIENT, pre_synthesis ? HDB_NAMESPACE::PDB_PRE_SYNTHESIS : HDB_NAMESPACE::PDB_POST_FIT, false, nullptr,
             false);
     }
     ~SEDQ_NETLIST_ACCESS()
     {
         if (m_names != nullptr)
-            m_manager->unget_hdb_cmp_action_pt_instance(&m_names, CLIENT);
+            m_manager->unget_hdb_cmp_action_pt_instance(&m_names, SEDQ_NETLIST_CLIENT);
     }
     SEDQ_NETLIST_ACCESS(const SEDQ_NETLIST_ACCESS&) = delete;
     SEDQ_NETLIST_ACCESS& operator=(const SEDQ_NETLIST_ACCESS&) = delete;

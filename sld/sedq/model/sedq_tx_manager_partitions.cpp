@@ -1,6 +1,7 @@
 // SEDQ_TX_MANAGER: the design partition of a newly added node, the offer to change a partition
 // of the wrong netlist type, and the warning lists that gather the nodes of one insertion into
 // one message each.
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/cfg.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-constexpr const char* CLIENT = "sedq_tx_manager";
 constexpr int YES = 6;
 constexpr int TOP_PARTITION = 0;
 constexpr int USER_PARTITION = 1;
@@ -167,7 +167,7 @@ IDU_PARTITION* node_partition(const char* name, HDB_NAMESPACE::PDB_FILE_TYPE net
     DBMUI_MANAGER* dbmui_mgr = DBMUI_MANAGER::get_dbmui_manager(0);
     if (!SEDQ_VERIFY(dbmui_mgr))
         return nullptr;
-    HDB_NAMESPACE* names = dbmui_mgr->get_hdb_cmp_action_pt_instance(CLIENT, netlist, false, nullptr, false);
+    HDB_NAMESPACE* names = dbmui_mgr->get_hdb_cmp_action_pt_instance(SEDQ_NETLIST_CLIENT, netlist, false, nullptr, false);
     if (names == nullptr)
         return nullptr;
     IDU_PARTITION* partition = nullptr;
@@ -177,7 +177,7 @@ IDU_PARTITION* node_partition(const char* name, HDB_NAMESPACE::PDB_FILE_TYPE net
         if (HDB_INSTANCE_NAME* node = action_point_root->find_in_descendants(name, false, 1))
             partition = partition_above(node);
     }
-    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, CLIENT);
+    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, SEDQ_NETLIST_CLIENT);
     return partition;
 }
 

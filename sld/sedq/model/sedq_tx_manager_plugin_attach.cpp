@@ -3,6 +3,7 @@
 // nodes under the chosen one, and each table becomes one plug-in group of the trigger list
 // (setup tables) or of the data list (data tables). The lists are addressed by name, never
 // through the tab shown, so an attach started from the Data tab still fills the trigger list.
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/cfg.h"
@@ -26,8 +27,6 @@ namespace
 constexpr int NETLIST_KIND_EXCLUDED = 5;
 constexpr unsigned NETLIST_FLAG_EXCLUDED = 0x200;
 constexpr unsigned NETLIST_FLAG_REQUIRED = 0x80000000u;
-// The netlist type and the client name the attach asks the netlist manager with.
-constexpr const char* NETLIST_CLIENT = "sedq_tx_manager";
 // The kind the data list's own insertion gives second-generation plug-in rows.
 constexpr int GEN2_DATA_NODE_KIND = 128;
 constexpr int GEN2_NODE_FLAG = 1;
@@ -41,13 +40,13 @@ public:
         m_manager = DBMUI_MANAGER::get_dbmui_manager(0);
         SEDQ_VERIFY(m_manager != NULL);
         if (m_manager != nullptr)
-            m_names = m_manager->get_hdb_cmp_action_pt_instance(NETLIST_CLIENT, HDB_NAMESPACE::PDB_PRE_SYNTHESIS,
+            m_names = m_manager->get_hdb_cmp_action_pt_instance(SEDQ_NETLIST_CLIENT, HDB_NAMESPACE::PDB_PRE_SYNTHESIS,
                                                                 false, nullptr, false);
     }
     ~PLUGIN_NETLIST()
     {
         if (m_names != nullptr)
-            m_manager->unget_hdb_cmp_action_pt_instance(&m_names, NETLIST_CLIENT);
+            m_manager->unget_hdb_cmp_action_pt_instance(&m_names, SEDQ_NETLIST_CLIENT);
     }
     PLUGIN_NETLIST(const PLUGIN_NETLIST&) = delete;
     PLUGIN_NETLIST& operator=(const PLUGIN_NETLIST&) = delete;

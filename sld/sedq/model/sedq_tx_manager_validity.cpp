@@ -1,5 +1,6 @@
 // SEDQ_TX_MANAGER: checks of the tapped nodes and the clock against the netlists of the
 // compiled design, and the clock check before an acquisition or a save.
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_tx_manager.h"
 
 #include "host/acf.h"
@@ -105,7 +106,7 @@ bool SEDQ_TX_MANAGER::run_validity_pass(int instance, bool post_fit_pass)
         return false;
     const auto type = post_fit_pass ? HDB_NAMESPACE::PDB_POST_FIT : HDB_NAMESPACE::PDB_PRE_SYNTHESIS;
     HDB_NAMESPACE* names =
-        dbmui_mgr->get_hdb_cmp_action_pt_instance("sedq_tx_manager", type, false, nullptr, false);
+        dbmui_mgr->get_hdb_cmp_action_pt_instance(SEDQ_NETLIST_CLIENT, type, false, nullptr, false);
     if (names == nullptr)
         return false;
     HDB_INSTANCE_NAME* action_point_root = names->get_rooted_at();
@@ -126,7 +127,7 @@ bool SEDQ_TX_MANAGER::run_validity_pass(int instance, bool post_fit_pass)
                       invalid;
         }
     }
-    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, "sedq_tx_manager");
+    dbmui_mgr->unget_hdb_cmp_action_pt_instance(&names, SEDQ_NETLIST_CLIENT);
     return invalid;
 }
 

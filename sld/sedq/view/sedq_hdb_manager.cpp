@@ -4,6 +4,7 @@
 
 #include "host/afcq.h"
 #include "host/dbmui.h"
+#include "sedq/model/sedq_locate_namespace.h"
 #include "sedq/model/sedq_verify.h"
 
 #include <string>
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr const char* CLIENT = "sedq_tx_manager";
 constexpr unsigned STATE_MACHINE_FLAG = 0x400;
 constexpr int SCOPE = 1;
 
@@ -46,7 +46,7 @@ SEDQ_HDB_MANAGER::SEDQ_HDB_MANAGER(int netlist)
 {
     if (!SEDQ_VERIFY(this->m_dbmui_manager != NULL))
         return;
-    m_namespace = m_dbmui_manager->get_hdb_cmp_action_pt_instance(CLIENT, m_file_type, false, nullptr, false);
+    m_namespace = m_dbmui_manager->get_hdb_cmp_action_pt_instance(SEDQ_NETLIST_CLIENT, m_file_type, false, nullptr, false);
     // No netlist of that type (nothing compiled yet): an unloaded reader, not an error.
     if (m_namespace == nullptr)
         return;
@@ -57,7 +57,7 @@ SEDQ_HDB_MANAGER::SEDQ_HDB_MANAGER(int netlist)
 SEDQ_HDB_MANAGER::~SEDQ_HDB_MANAGER()
 {
     if (m_namespace != nullptr && m_dbmui_manager != nullptr)
-        m_dbmui_manager->unget_hdb_cmp_action_pt_instance(&m_namespace, CLIENT);
+        m_dbmui_manager->unget_hdb_cmp_action_pt_instance(&m_namespace, SEDQ_NETLIST_CLIENT);
 }
 
 bool SEDQ_HDB_MANAGER::is_database_loaded()
