@@ -6,15 +6,24 @@
 #include "instance_widget_test_support.h"
 
 #include "host/sli.h"
+#include "host/standin/gen_control.h"
 #include "host/standin/msg_control.h"
+#include "host/standin/tst_control.h"
 #include "sedq/model/sedq_edit_scope.h"
 #include "sedq/model/sedq_grid_rows.h"
 #include "sedq/view/sedq_grid.h"
+#include "sedq/view/sedq_trigger_value_dlg.h"
 #include "sedq/view/sedq_view.h"
+#include "view/sedq_modal_step.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
@@ -32,31 +41,9 @@ constexpr int SETUP_PAGE = 1;
 const char* const BUS = "counter|count[15..0]";
 const char* const ENABLE = "counter|enable";
 
-// What the readers of counter_run show at its trigger sample.
-struct reading
-{
-    QString time_bar_bus;          // the value column's tooltip at the master time bar
-    QString time_bar_enable;
-    std::string enable_wave;       // the waveform row of counter|enable around the trigger
-    std::string list_bus;          // the list file's line of the trigger sample
-    std::string list_enable;
-    bool list_enable_failed = true; // " [failed connection]" in the list's legend
-    std::string csv_enable;        // the csv export's line of the trigger sample
-
-    bool operator==(const reading& o) const
-    {
-        return time_bar_bus == o.time_bar_bus && time_bar_enable == o.time_bar_enable &&
-               enable_wave == o.enable_wave && list_bus == o.list_bus && list_enable == o.list_enable &&
-               list_enable_failed == o.list_enable_failed && csv_enable == o.csv_enable;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const reading& r)
-{
-    return out << "{time bar " << r.time_bar_bus.toStdString() << "/"
-               << r.time_bar_enable.toStdString() << ", wave " << r.enable_wave << ", list " << r.list_bus << "/"
-               << r.list_enable << (r.list_enable_failed ? " failed" : "") << ", csv " << r.csv_enable << "}";
-}
+// What each reader of counter_run shows at its trigger sample, by reader and row: the bus
+// (whatever it is named), counter|enable, counter|wrap and the rows at the end of the list.
+using reading = std::map<std::string, std::string>;
 
 std::vector<std::string> lines_of(const QString& path)
 {
@@ -128,9 +115,12 @@ protected:
         refresh();
     }
 
-    // The selected rows dragged onto the upper edge of `before` and dropped there.
-    void drop_before(int before, Qt::DropAction action) const
+    // The selected rows dragged onto the upper edge of `before` and dropped there. A drag made
+    // here has no source, so the view takes it for a drag from elsewhere, which brings up the
+    // Setup page; the user's own drag leaves the page it started on, and so does this one.
+    void drop_before(int before, Qt::DropAction action)
     {
+        const int page = pages()->currentIndex();
         QMimeData nodes;
         nodes.setData("SEDQ_NODE_CLIPBOARD_FORMAT", QByteArray());
         const QRect target = cell(before, SEDQ_COLUMN_NAME);
@@ -142,13 +132,21 @@ protected:
         QDropEvent drop(point, action, &nodes, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view(), &drop);
         refresh();
+        show_page(page);
     }
 
+    // The value column shows while a time bar stands; the master one is put at the trigger.
     QString tooltip_at(int row, int column) const
     {
-        QToolTip::hideText();
+        if (column == SEDQ_COLUMN_VALUE && view()->get_timebar_count() == 0)
+            view()->insert_timebar(trigger_sample());
         refresh();
-        const QPoint point = cell(row, column).center();
+        return tooltip_at_point(cell(row, column).center());
+    }
+
+    QString tooltip_at_point(const QPoint& point) const
+    {
+        QToolTip::hideText();
         QHelpEvent help(QEvent::ToolTip, point, view()->mapToGlobal(point));
         QApplication::sendEvent(view(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -186,8 +184,9 @@ protected:
         std::map<std::string, std::string> values;
         const size_t first = lines.size() - size_t(depth);
         const auto titles = std::find_if(lines.begin(), lines.end(),
-                                          [](const std::string& line) { return line.find("Signals->") == 0; });
-        const std::vector<std::string> header = titles != lines.end() ? words_of(*titles) : std::vector<std::string>();
+                                         [](const std::string& line) { return line.find("Signals->") == 0; });
+        const std::vector<std::string> header =
+            titles != lines.end() ? words_of(*titles) : std::vector<std::string>();
         const std::vector<std::string> cells = words_of(lines[first + size_t(sample)].substr(10));
         for (const auto& key : key_of)
             for (size_t k = 1; k < header.size(); ++k)
@@ -218,39 +217,167 @@ protected:
         return "none";
     }
 
+    // The bus row, named for the bits it holds.
+    int bus_row() const { return row_of(BUS) >= 0 ? row_of(BUS) : row_of("counter|count[14..0]"); }
+
+    // The rows whose pictures are read, by what they show.
+    std::map<std::string, int> pictured_rows() const
+    {
+        return {{"bus", bus_row()}, {ENABLE, row_of(ENABLE)}};
+    }
+
+    std::vector<int> leaves_of(int bus) const
+    {
+        std::vector<int> members;
+        tx()->get_all_descendants(bus, &members);
+        members.erase(
+            std::remove_if(members.begin(), members.end(), [this](int m) { return tx()->has_children(m); }),
+            members.end());
+        return members;
+    }
+
+    // The bus's value at the trigger as the waveform paints it, and its tooltip there.
+    void read_waveform(reading* r)
+    {
+        const int bus = bus_row();
+        const int trigger = trigger_sample();
+        const SEDQ_WAVE_SUMMARY::BUS_ROWS* rows =
+            view()->get_wave_summary().get_bus(tx(), bus, leaves_of(bus), false);
+        const unsigned char* bytes = rows != nullptr ? rows->values.get_sample(trigger) : nullptr;
+        (*r)["waveform: bus"] = bytes == nullptr ? "none" : std::to_string(bytes[0] | bytes[1] << 8);
+        const QRect waveform = cell(bus, SEDQ_COLUMN_WAVEFORM);
+        const int x = view()->find_point(trigger) + int(view()->get_transition_width() / 2);
+        EXPECT_EQ(view()->find_transition(QPoint(x, 0), false), trigger);
+        (*r)["waveform tooltip: bus"] = tooltip_at_point(QPoint(x, waveform.center().y())).toStdString();
+        const SEDQ_WAVE_SUMMARY::NODE_ROWS* wave = view()->get_wave_summary().get_node(tx(), row_of(ENABLE));
+        std::string samples;
+        for (int sample = trigger - 2; sample <= trigger + 2; ++sample)
+            samples += wave == nullptr ? '-' : wave->value(sample) ? '1' : '0';
+        (*r)["waveform: " + std::string(ENABLE)] = samples;
+    }
+
+    // The list file's line of the trigger sample; a name the legend marks failed reads "failed".
+    void read_list_file(reading* r)
+    {
+        std::map<std::string, bool> failed;
+        const std::map<std::string, std::string> list = list_values(trigger_sample(), &failed);
+        for (const auto& entry : list)
+        {
+            const bool bus =
+                entry.first.find("counter|count[") == 0 && entry.first.find("..") != std::string::npos;
+            const bool kept =
+                entry.first == ENABLE || entry.first == "counter|wrap" || entry.first.find("ctrl|mode[") == 0;
+            if (bus || kept)
+                (*r)["list: " + (bus ? std::string("bus") : entry.first)] =
+                    entry.second + (failed[entry.first] ? " failed" : "");
+        }
+    }
+
+    // The sample Find Bus Value finds 21h at on the bus, searched from the first sample.
+    void read_find_bus_value(reading* r)
+    {
+        view()->reset_timebars();
+        select_rows({});
+        tx()->set_node_selection_status(bus_row(), true);
+        int found = -1;
+        on_next_modal<SEDQ_TRIGGER_VALUE_DLG>(
+            [this, &found](SEDQ_TRIGGER_VALUE_DLG* dialog)
+            {
+                ASSERT_NE(dialog, nullptr);
+                dialog->get_value_edit()->setText("21");
+                dialog->on_ok_button();
+                found = view()->get_timebar(0);
+            });
+        view()->on_find_bus_value();
+        standin::tst::set_regtest_mode(false);
+        refresh();
+        (*r)["find bus value 21h"] = std::to_string(found);
+        select_rows({});
+    }
+
+    // The printed waveform cells of the bus and counter|enable, 16 samples around the trigger,
+    // and their rows in a bmp export, as digests of the pictures.
+    void read_pictures(reading* r)
+    {
+        select_rows({});
+        for (const auto& [name, row] : pictured_rows())
+        {
+            QImage printed(16 * 20 + 2, 24, QImage::Format_RGB32);
+            printed.fill(Qt::white);
+            QPainter painter(&printed);
+            view()->print_item(sedq_row_of_node(row), SEDQ_COLUMN_WAVEFORM, printed.rect(), &painter,
+                               trigger_sample() - 8, trigger_sample() + 8);
+            painter.end();
+            (*r)["printout: " + name] = digest(printed);
+        }
+        view()->reset_timebars();
+        const QString path = m_dir.filePath("view.bmp");
+        ASSERT_TRUE(view()->export_image(path));
+        const QImage exported(path);
+        for (const auto& [name, row] : pictured_rows())
+        {
+            const QRect rect = cell(row, SEDQ_COLUMN_WAVEFORM);
+            QImage strip =
+                exported.copy(rect.left(), rect.top(), exported.width() - rect.left(), rect.height());
+            (*r)["bmp export: " + name] = digest(without_dashed_columns(strip));
+        }
+    }
+
+    // The trigger's mark crosses every row as a dashed line whose dashes follow the row's place
+    // in the view: a column of the strip broken more than twice is left out.
+    static QImage without_dashed_columns(QImage strip)
+    {
+        const QRgb white = qRgb(255, 255, 255);
+        for (int x = 0; x < strip.width(); ++x)
+        {
+            int breaks = 0;
+            for (int y = 1; y < strip.height(); ++y)
+                breaks += (strip.pixel(x, y) == white) != (strip.pixel(x, y - 1) == white);
+            for (int y = 0; breaks > 4 && y < strip.height(); ++y)
+                strip.setPixel(x, y, white);
+        }
+        return strip;
+    }
+
+    static std::string digest(const QImage& image)
+    {
+        const QByteArray bits(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        return QCryptographicHash::hash(bits, QCryptographicHash::Md5).toHex().toStdString();
+    }
+
     // Every reader of counter_run, on the Data page.
     reading read_counter_run()
     {
         show_instance(COUNTER_PROBE);
         show_page(DATA_PAGE);
+        view()->reset_timebars();
         reading r;
-        const int trigger = trigger_sample();
-        if (view()->get_timebar_count() == 0)
-            view()->insert_timebar(trigger); // the value column reads at the master time bar
-        const int bus = row_of(BUS) >= 0 ? row_of(BUS) : row_of("counter|count[14..0]");
-        const int enable = row_of(ENABLE);
-        r.time_bar_bus = tooltip_at(bus, SEDQ_COLUMN_VALUE);
-        r.time_bar_enable = tooltip_at(enable, SEDQ_COLUMN_VALUE);
-        const SEDQ_WAVE_SUMMARY::NODE_ROWS* wave = view()->get_wave_summary().get_node(tx(), enable);
-        for (int sample = trigger - 2; sample <= trigger + 2; ++sample)
-            r.enable_wave += wave == nullptr ? '-' : wave->value(sample) ? '1' : '0';
-        std::map<std::string, bool> failed;
-        const std::map<std::string, std::string> list = list_values(trigger, &failed);
-        const auto list_bus = std::find_if(list.begin(), list.end(),
-                                           [](const auto& entry) { return entry.first.find("counter|count[") == 0 &&
-                                                                          entry.first.find("..") != std::string::npos; });
-        r.list_bus = list_bus != list.end() ? list_bus->second : "none";
-        r.list_enable = list.count(ENABLE) != 0 ? list.at(ENABLE) : "none";
-        r.list_enable_failed = failed.count(ENABLE) == 0 || failed.at(ENABLE);
-        r.csv_enable = csv_value(ENABLE);
+        std::map<std::string, int> valued = pictured_rows();
+        for (const char* name : {"counter|wrap", "ctrl|mode[1..0]"})
+            valued[name] = row_of(name);
+        for (const auto& [name, row] : valued)
+            r["time bar: " + name] = tooltip_at(row, SEDQ_COLUMN_VALUE).toStdString();
+        read_waveform(&r);
+        read_list_file(&r);
+        r["csv: " + std::string(ENABLE)] = csv_value(ENABLE);
+        read_pictures(&r);
+        read_find_bus_value(&r);
         return r;
     }
 
-    // The demo copied afresh, in a window tall enough to show every row.
+    // The demo copied afresh, with the serial decoder among the host's modules, in a window
+    // tall enough to show every row.
     void open_the_demo(int instance)
     {
         for (const char* file : {"demo.vtl", "standin_project.json", "output/demo_top.sof"})
             QFile::remove(m_dir.filePath(file));
+        const QString decoder = m_dir.filePath("modules/libsld_sed_uart.so");
+        if (!QFile::exists(decoder))
+        {
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath("modules"));
+            ASSERT_TRUE(QFile::copy(SEDQ_DECODER_DIR "/libsld_sed_uart.so", decoder));
+        }
+        standin::gen::set_module_path(m_dir.filePath("modules").toStdString());
         open_demo();
         standin::msg::set_strict(false);
         m_frame->resize(1400, 2400);
@@ -279,44 +406,67 @@ struct edit_row
 } // namespace
 
 // The bus reads 33 at the trigger and counter|enable is 1 throughout, whatever became of the
-// rows above and around them.
+// rows above and around them; each row's check that the edit took place comes with it.
 TEST_F(stored_log_rows_test, every_reader_shows_each_rows_own_wire_after_the_node_list_changed)
 {
     const std::vector<edit_row> rows = {
         {"data enable of count[15] unticked on the setup page",
-         [this] {
+         [this]
+         {
              show_page(SETUP_PAGE);
              click(row_of("counter|count[15]"), SEDQ_COLUMN_DATA_ENABLE);
+             show_page(DATA_PAGE);
+             EXPECT_EQ(row_of("counter|count[15]"), -1) << "no longer captured";
          },
          "counter|count[14..0]"},
+        {"data enable of count[15] unticked and ticked again",
+         [this]
+         {
+             show_page(SETUP_PAGE);
+             click(row_of("counter|count[15]"), SEDQ_COLUMN_DATA_ENABLE);
+             click(row_of("counter|count[15]"), SEDQ_COLUMN_DATA_ENABLE);
+             show_page(DATA_PAGE);
+             EXPECT_GE(row_of("counter|count[15]"), 0) << "captured again";
+         }},
         {"count[15] deleted on the setup page",
-         [this] {
+         [this]
+         {
              show_page(SETUP_PAGE);
              click(row_of("counter|count[15]"), SEDQ_COLUMN_NAME);
              press_key(Qt::Key_Delete);
+             EXPECT_EQ(row_of("counter|count[15]"), -1);
          },
          "counter|count[14..0]"},
         {"count[15] deleted on the data page",
-         [this] {
+         [this]
+         {
              show_page(DATA_PAGE);
              click(row_of("counter|count[15]"), SEDQ_COLUMN_NAME);
              press_key(Qt::Key_Delete);
+             EXPECT_EQ(row_of("counter|count[15]"), -1);
          },
          "counter|count[14..0]"},
         {"counter|wrap moved above the bus on the data page",
-         [this] {
+         [this]
+         {
              show_page(DATA_PAGE);
              select_rows({"counter|wrap"});
              drop_before(row_of(BUS), Qt::MoveAction);
+             EXPECT_EQ(row_of("counter|wrap"), row_of(BUS) - 1);
          }},
         {"counter|wrap copied above the bus on the data page",
-         [this] {
+         [this]
+         {
              show_page(DATA_PAGE);
+             const int rows = tx()->get_node_count(-1);
              select_rows({"counter|wrap"});
              drop_before(row_of(BUS), Qt::CopyAction);
+             EXPECT_EQ(row_of("counter|wrap"), row_of(BUS) - 1);
+             EXPECT_EQ(tx()->get_node_count(-1), rows + 1) << "the copy comes on top of the row";
          }},
         {"a node inserted and moved above the bus on the setup page",
-         [this] {
+         [this]
+         {
              show_page(SETUP_PAGE);
              {
                  const SEDQ_EDIT_SCOPE edit(tx(), SEDQ_CHECK_COMPILATION);
@@ -325,16 +475,20 @@ TEST_F(stored_log_rows_test, every_reader_shows_each_rows_own_wire_after_the_nod
              refresh();
              select_rows({"ctrl|irq"});
              drop_before(row_of(BUS), Qt::MoveAction);
+             EXPECT_EQ(row_of("ctrl|irq"), row_of(BUS) - 1);
          }},
         {"counter|wrap and ctrl|start grouped on the data page",
-         [this] {
+         [this]
+         {
              show_page(DATA_PAGE);
              select_rows({"counter|wrap", "ctrl|start"});
-             const SEDQ_EDIT_SCOPE edit(tx(), SEDQ_CHECK_COMPILATION);
-             tx()->group_selected_nodes();
+             view()->on_node_group();
+             refresh();
+             EXPECT_TRUE(tx()->has_children(row_of("counter|wrap") - 1)) << "counter|wrap is in a group";
          }},
         {"data enable unticked, saved and reopened",
-         [this] {
+         [this]
+         {
              show_page(SETUP_PAGE);
              click(row_of("counter|count[15]"), SEDQ_COLUMN_DATA_ENABLE);
              const QString path = m_dir.filePath("demo.vtl");
@@ -351,10 +505,16 @@ TEST_F(stored_log_rows_test, every_reader_shows_each_rows_own_wire_after_the_nod
         SCOPED_TRACE(row.name);
         open_counter_probe();
         const reading before = read_counter_run();
-        ASSERT_TRUE(before.time_bar_bus.startsWith("33")) << "the demo's counter at the trigger";
-        ASSERT_EQ(before.enable_wave, "11111");
-        ASSERT_EQ(before.list_enable, "1");
-        ASSERT_FALSE(before.list_enable_failed);
+        ASSERT_EQ(before.at("time bar: bus"), "0021h")
+            << "the demo's counter at the trigger, 33 in the bus's hex";
+        ASSERT_EQ(before.at("waveform: bus"), "33");
+        ASSERT_EQ(before.at("waveform tooltip: bus"), "0021h");
+        ASSERT_EQ(before.at("list: bus"), "33");
+        ASSERT_EQ(before.at("find bus value 21h"), std::to_string(trigger_sample()));
+        ASSERT_EQ(before.at("time bar: counter|enable"), "1");
+        ASSERT_EQ(before.at("waveform: counter|enable"), "11111");
+        ASSERT_EQ(before.at("list: counter|enable"), "1");
+        ASSERT_EQ(before.at("csv: counter|enable"), "1");
         row.edit();
         show_instance(COUNTER_PROBE);
         show_page(DATA_PAGE);
@@ -370,33 +530,40 @@ TEST_F(stored_log_rows_test, a_row_renamed_to_a_node_the_log_lacks_shows_no_data
 {
     open_counter_probe();
     show_page(DATA_PAGE);
-    ASSERT_NE(tooltip_at(row_of("counter|wrap"), SEDQ_COLUMN_VALUE), "No Data");
-    const reading before = read_counter_run();
+    reading before = read_counter_run();
+    ASSERT_EQ(before.at("time bar: counter|wrap"), "0");
     show_page(SETUP_PAGE);
     {
         const SEDQ_EDIT_SCOPE edit(tx(), SEDQ_SKIP_COMPILATION_CHECK);
         ASSERT_TRUE(tx()->rename_node(row_of("counter|wrap"), QStringLiteral("ctrl|irq")));
     }
     refresh();
-    EXPECT_EQ(read_counter_run(), before);
+    reading after = read_counter_run();
+    for (reading* each : {&before, &after})
+        for (const char* wrap : {"time bar: counter|wrap", "list: counter|wrap"})
+            each->erase(wrap);
+    EXPECT_EQ(after, before);
     EXPECT_EQ(tooltip_at(row_of("ctrl|irq"), SEDQ_COLUMN_VALUE), "No Data")
         << "counter_run did not capture ctrl|irq";
 }
 
 // fsm_uart's serial decoder group reads uart_frames from its own wires after the state bus above
-// it is deleted, and showing the log again leaves the log's decoder table as it was acquired.
+// it is deleted; showing the log again leaves the log's decoder table as it was acquired, and
+// so does saving the document and opening it again.
 TEST_F(stored_log_rows_test, the_decoder_group_decodes_its_own_wires_after_the_rows_above_it_go)
 {
     open_the_demo(FSM_UART);
     show_page(DATA_PAGE);
-    const auto decoded = [this] {
+    const auto decoded = [this]
+    {
         const int group = row_of("uart_tx|data[7..0]");
         const SDR_DATA_LOG* log = nullptr;
         tx()->is_data_available(false, -1, &log);
         const SDR_PLUGIN_GROUP* record = tx()->get_signal_nodes(-1)->get_plugin_group(group);
         const SDR_DATA_MNEMONICS_TABLE* table =
-            log != nullptr && record != nullptr ? log->get_static_plugin_mnemonics_table(record->get_plugin_id())
-                                                : nullptr;
+            log != nullptr && record != nullptr
+                ? log->get_static_plugin_mnemonics_table(record->get_plugin_id())
+                : nullptr;
         std::vector<std::string> entries;
         for (int j = 0; table != nullptr && j < table->get_num_entries(); ++j)
             entries.push_back(std::string(table->get_value(j)) + "=" + table->get_first_symbol(j));
@@ -405,6 +572,7 @@ TEST_F(stored_log_rows_test, the_decoder_group_decodes_its_own_wires_after_the_r
     };
     const std::vector<std::string> before = decoded();
     ASSERT_GT(before.size(), 2u) << "uart_frames is decoded as the demo opens";
+    ASSERT_EQ(before.back(), "time bar: 6Eh") << "the byte the trigger waits for, \"n\"";
     click(row_of("fsm|state"), SEDQ_COLUMN_NAME);
     press_key(Qt::Key_Delete);
     ASSERT_EQ(row_of("fsm|state"), -1) << "the state bus is deleted";
@@ -413,4 +581,13 @@ TEST_F(stored_log_rows_test, the_decoder_group_decodes_its_own_wires_after_the_r
     ASSERT_TRUE(tx()->set_active(QString(), QString(), QStringLiteral("uart_frames")));
     refresh();
     EXPECT_EQ(decoded(), before) << "the log's table is not decoded again from other wires";
+    const QString path = m_dir.filePath("demo.vtl");
+    ASSERT_TRUE(tx()->save_document(path.toLocal8Bit().constData()));
+    close_frame(m_frame);
+    m_frame = open_frame(path);
+    m_frame->resize(1400, 2400);
+    refresh();
+    show_instance(FSM_UART);
+    show_page(DATA_PAGE);
+    EXPECT_EQ(decoded(), before) << "the table saved is the one acquired";
 }
