@@ -78,7 +78,8 @@ struct LOG_CHANNELS
 {
     const SDR_DATA_LOG* log = nullptr;
     quint64 data_version = 0;
-    const void* wire_names = nullptr;
+    // Held, so that no other list of names can take its place at the same address meanwhile.
+    SDR_WIRE_NAMES wire_names;
     uint64_t list_version = 0;
     std::vector<int> channels; // by row, -1 for none
 };
@@ -94,13 +95,13 @@ int log_channel(const SDR_DATA_LOG* log, const SDR_TX_SIGNAL_SET* nodes, int nod
     const SDR_NODE_LIST& list = set->state().data_list;
     static LOG_CHANNELS known;
     if (known.log != log || known.data_version != log->get_data_version() ||
-        known.wire_names != &log->m_wire_names.list() || known.list_version != list.version())
+        &known.wire_names.list() != &log->m_wire_names.list() || known.list_version != list.version())
     {
         const SDR_LOG_PAYLOAD* samples = log->m_payload.get();
         const int channels = samples != nullptr ? samples->channel_count : 0;
         known.log = log;
         known.data_version = log->get_data_version();
-        known.wire_names = &log->m_wire_names.list();
+        known.wire_names = log->m_wire_names;
         known.list_version = list.version();
         known.channels = sdr_log_channels_of_rows(sdr_log_channel_names(*log, channels), list);
     }
