@@ -343,7 +343,8 @@ TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_wi
 
 // A device that does not hold the instance (never programmed, or programmed with a design without
 // it) refuses Run and Autorun of a compiled design before anything is made: no log, no modified
-// mark, no request, and the row keeps its status. The message says why.
+// mark, no request, the Undo of the edit saved before stays, and the row keeps its status. The
+// message says why.
 TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_nothing)
 {
     struct row
@@ -364,7 +365,13 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
             standin::chi::program_device(r.device);
         ASSERT_EQ(standin::chi::is_programmed(), !r.device.empty());
         refresh();
+        // An edit, saved: Undo can take it back, and nothing is left to save.
+        model()->setData(model()->index(0, SEDQ_INSTANCE_COLUMN_ENABLED), Qt::Unchecked, Qt::CheckStateRole);
+        model()->setData(model()->index(0, SEDQ_INSTANCE_COLUMN_ENABLED), Qt::Checked, Qt::CheckStateRole);
+        ASSERT_TRUE(m_frame->save_file(m_dir.filePath("probe.vtl")));
+        refresh();
         ASSERT_FALSE(m_frame->isWindowModified());
+        ASSERT_TRUE(action_of(AFCQ_EDIT_UNDO_ACTION)->isEnabled());
         const int logs = log_count(0);
         for (int command : {ACTION_RUN, ACTION_AUTORUN})
         {
@@ -373,6 +380,7 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
             press(command);
             end_all_runs();
             EXPECT_FALSE(m_frame->isWindowModified()) << command;
+            EXPECT_TRUE(action_of(AFCQ_EDIT_UNDO_ACTION)->isEnabled()) << command;
             EXPECT_EQ(log_count(0), logs) << command;
             EXPECT_TRUE(standin::chi::runs().empty()) << command;
             EXPECT_EQ(pane()->get_request_count(), 0);

@@ -864,7 +864,7 @@ private:
     void close_current_session();
     void refresh_cached_objects();
     void step_undo_history(bool undo);
-    void clamp_active_instance();
+    void follow_active_entry(const SDR_TX_INSTANCE* shown, const SDR_DATA_INSTANCE* instance);
     void connect_host_actions();
     void create_node_finder();
     bool insert_bus_members(std::vector<HDB_INSTANCE_NAME*> members, SDR_DATA_WIRE_TAP_MODE tap_mode,
