@@ -272,6 +272,7 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
     ASSERT_TRUE(tx()->is_setup_mode());
     EXPECT_TRUE(view->get_lock_mode_combo()->isVisible());
     EXPECT_FALSE(view->get_lock_mode_combo()->isEnabled()) << "fsm_uart's setup page while it acquires";
+    EXPECT_FALSE(action_of(AFCQ_SEDQ_INSERT_NODES_ACTION)->isEnabled()) << "no nodes added to fsm_uart's run";
 
     select({1});
     ASSERT_TRUE(action_of(ACTION_STOP)->isEnabled());

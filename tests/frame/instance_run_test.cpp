@@ -4,10 +4,13 @@
 #include "instance_widget_test_support.h"
 
 #include "host/standin/qui_control.h"
+#include "host/standin/sldq_control.h"
 #include "sedq/frame/sedq_control_cmd_ela_int.h"
+#include "sedq/frame/sedq_jtag_widget.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include "sedq/model/sedq_repository.h"
 
@@ -339,6 +342,37 @@ TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_wi
     EXPECT_EQ(status_text(0), W::SEDQ_JTAG_ERR_NO_SLD_NODE_STR);
     EXPECT_EQ(status_brush(0), host_brush(5));
     EXPECT_EQ(pane()->get_request_count(), 0);
+}
+
+// A run on a device that holds another version of the instance's trigger ends with "Not
+// compatible with the device". The row says so through every refresh while the device holds that
+// version, and no longer once the JTAG pane's Program loads the design as it is now.
+TEST_F(instance_run_test, a_device_error_stays_until_the_device_holds_the_instances_trigger)
+{
+    standin::sldq::set_program_delay_ms(0);
+    open({{"alpha"}});
+    const QString sof = m_dir.filePath("output/top.sof");
+    std::string error;
+    ASSERT_TRUE(standin::chi::compile(data(), 15, sof.toStdString(), &error)) << error;
+    standin::chi::program_device({{standin::chi::node_info_word(data()->m_instances[0].get()), 0x5eed}});
+    tx()->set_jtag_chain(sof);
+    refresh();
+    select({0});
+    press(ACTION_RUN);
+    end_all_runs();
+    ASSERT_EQ(status_text(0), W::SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR);
+    tx()->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
+    refresh();
+    EXPECT_EQ(status_text(0), W::SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR) << "the device holds the other version still";
+
+    QPushButton* program = m_frame->get_layout_widget()->get_jtag_widget()->findChild<QPushButton*>("jtag_program");
+    ASSERT_TRUE(program->isEnabled());
+    program->click();
+    QTest::qWait(20);
+    refresh();
+    EXPECT_EQ(status_line(), W::SEDQ_READY_TO_ACQUIRE_STR);
+    EXPECT_EQ(status_text(0), W::SEDQ_NOT_RUNNING_STR);
+    EXPECT_EQ(status_brush(0), idle_brush());
 }
 
 // A device that does not hold the instance (never programmed, or programmed with a design without

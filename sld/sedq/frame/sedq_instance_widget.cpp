@@ -570,17 +570,23 @@ void SEDQ_INSTANCE_WIDGET::clear_device_errors(CHI_CONTROL_NODES_SCAN* scan)
     {
         const int instance = m_tx->index_of_entry(it->first);
         const int row = m_model.row_of(instance);
-        if (row >= 0 && is_device_error(m_model.status_at(row)) &&
-            (m_tx->is_instance_acquiring(instance) || !m_tx->is_instance_on_device(scan, instance) ||
-             device_mark(scan, instance) == it->second))
+        const bool shown = row >= 0 && is_device_error(m_model.status_at(row));
+        if (shown && !is_programmed_since(scan, instance, it->second))
         {
             ++it;
             continue;
         }
-        if (row >= 0 && is_device_error(m_model.status_at(row)))
+        if (shown)
             set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
         it = m_device_errors.erase(it);
     }
+}
+
+// The device holds the instance's trigger as it is now, and not what it held at the error.
+bool SEDQ_INSTANCE_WIDGET::is_programmed_since(CHI_CONTROL_NODES_SCAN* scan, int instance, const DEVICE_MARK& then)
+{
+    return !m_tx->is_instance_acquiring(instance) && m_tx->is_instance_on_device(scan, instance) &&
+           !(device_mark(scan, instance) == then);
 }
 
 // ---- enabled actions --------------------------------------------------------------------------

@@ -165,6 +165,7 @@ private:
     DEVICE_MARK device_mark(CHI_CONTROL_NODES_SCAN* scan, int instance);
     void note_device_error(int instance, const QString& status);
     void clear_device_errors(CHI_CONTROL_NODES_SCAN* scan);
+    bool is_programmed_since(CHI_CONTROL_NODES_SCAN* scan, int instance, const DEVICE_MARK& then);
     void enable_instance_actions(const std::vector<SELECTED_ROW>& rows);
     // Whether the command's rule holds now: the rules run again first, since a key reaches its
     // command with whatever state the action was last given (a lock set or a run started since).
