@@ -4,6 +4,8 @@
 #include "instance_widget_test_support.h"
 
 #include "host/standin/thr_control.h"
+#include "sedq/frame/sedq_current_instance.h"
+#include "sedq/frame/sedq_instance_tabs.h"
 
 #include <QLineEdit>
 
@@ -155,6 +157,44 @@ TEST_F(instance_commands_test, power_up_triggers_are_switched_on_for_instance_ro
     EXPECT_EQ(tx()->get_num_instances(), 2);
     EXPECT_FALSE(powerup_row(0).isValid());
     EXPECT_FALSE(powerup_row(1).isValid());
+}
+
+// Undo and Redo of a power-up trigger take its view out and put it back before the next instance,
+// which autoruns meanwhile: the window stays on the instance whose edit it steps over, and the
+// run stays with the instance it runs.
+TEST_F(instance_commands_test, undo_of_a_power_up_trigger_keeps_the_window_on_its_instance_and_the_run_on_its_own)
+{
+    open({{"alpha"}, {"beta"}});
+    compile_and_program();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(1));
+    const QString running = status_text(1);
+    ASSERT_NE(running, SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(tx()->is_powerup_trigger(SEDQ_CURRENT));
+    ASSERT_TRUE(tx()->is_instance_acquiring(2));
+    const auto current_name = [this] { return tx()->get_instance_name_text(sedq_current_instance(tx())); };
+
+    press(AFCQ_EDIT_UNDO_ACTION);
+    EXPECT_FALSE(tx()->is_powerup_trigger_enabled(0));
+    EXPECT_EQ(current_name(), "alpha") << "the instance whose power-up view went";
+    EXPECT_EQ(m_frame->get_layout_widget()->get_instance_tab_widget()->currentIndex(), 0);
+    EXPECT_TRUE(tx()->is_instance_acquiring(1)) << "beta is entry 1 again";
+    EXPECT_EQ(status_text(1), running);
+
+    press(AFCQ_EDIT_REDO_ACTION);
+    EXPECT_TRUE(tx()->is_powerup_trigger_enabled(0));
+    EXPECT_EQ(current_name(), "alpha");
+    EXPECT_TRUE(tx()->is_instance_acquiring(2));
+    select({1});
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
 TEST_F(instance_commands_test, duplicate_copies_a_trigger_to_its_counterpart_in_the_row_direction)

@@ -8,6 +8,7 @@
 #include "sedq/view/sedq_view.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +20,7 @@
 
 #include <random>
 #include "host/standin/msg_control.h"
+#include "host/standin/sldq_control.h"
 #include "sedq/model/sedq_repository.h"
 
 namespace
@@ -26,6 +28,21 @@ namespace
 class instance_demo_run_test : public instance_widget_test::instance_widget_fixture
 {
 protected:
+    void SetUp() override
+    {
+        instance_widget_fixture::SetUp();
+        m_previous_folder = QDir::currentPath();
+    }
+
+    void TearDown() override
+    {
+        instance_widget_fixture::TearDown();
+        QDir::setCurrent(m_previous_folder);
+    }
+
+    // The host works in the project's folder, where the document names its programming file.
+    void work_in_the_project_folder() { QDir::setCurrent(m_dir.path()); }
+
     void compile_and_program_demo()
     {
         compile_and_program("output/demo_top.sof");
@@ -55,6 +72,8 @@ protected:
         view->paint(&painter, nullptr, view, view->rect(), true);
         return image;
     }
+
+    QString m_previous_folder;
 };
 
 TEST_F(instance_demo_run_test, the_demo_runs_from_the_instance_manager_to_its_new_data)
@@ -214,8 +233,9 @@ TEST_F(instance_demo_run_test, runs_stops_and_autoruns_meet_page_changes_without
 
 // Enable Power-Up Trigger on the first instance inserts its power-up view before the second
 // instance while that one autoruns: the run moves with its instance. Its row still shows the
-// run, its setup page stays locked, Stop ends it, and the first instance's data page shows no
-// setup controls.
+// run, its setup page stays locked, Stop ends it. The first instance turns to its Setup page
+// (its power-up view, which does not acquire, may be edited there), and its Data page shows no
+// setup controls over the waveform.
 TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_instance_leaves_its_run_with_it)
 {
     open_demo();
@@ -230,6 +250,7 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
     ASSERT_NE(running, SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
     click_tab(layout->get_instance_tab_widget(), 0);
     click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 0);
+    refresh();
 
     select({0});
     press(ACTION_ENABLE_POWERUP);
@@ -237,13 +258,21 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
     EXPECT_EQ(status_text(1), running);
     EXPECT_TRUE(tx()->is_instance_acquiring(2)) << "fsm_uart is entry 2 now";
     EXPECT_FALSE(tx()->is_instance_acquiring(1)) << "counter_probe's power-up view";
+    ASSERT_TRUE(tx()->is_setup_mode()) << "the new power-up view opens on its Setup page";
+    EXPECT_TRUE(view->get_lock_mode_combo()->isVisible());
+    EXPECT_TRUE(view->get_lock_mode_combo()->isEnabled()) << "counter_probe's power-up view does not acquire";
+    click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 0);
+    refresh();
+    ASSERT_TRUE(tx()->is_data_mode(SEDQ_CURRENT));
     EXPECT_FALSE(view->get_lock_mode_combo()->isVisible()) << "counter_probe's data page";
 
     click_tab(layout->get_instance_tab_widget(), 1);
     click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 1);
+    refresh();
     ASSERT_TRUE(tx()->is_setup_mode());
     EXPECT_TRUE(view->get_lock_mode_combo()->isVisible());
     EXPECT_FALSE(view->get_lock_mode_combo()->isEnabled()) << "fsm_uart's setup page while it acquires";
+    EXPECT_FALSE(action_of(AFCQ_SEDQ_INSERT_NODES_ACTION)->isEnabled()) << "no nodes added to fsm_uart's run";
 
     select({1});
     ASSERT_TRUE(action_of(ACTION_STOP)->isEnabled());
@@ -260,7 +289,9 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
 // on against the design it started on.
 TEST_F(instance_demo_run_test, program_in_a_second_window_follows_and_respects_the_first_windows_run)
 {
+    standin::sldq::set_program_delay_ms(0);
     open_demo();
+    work_in_the_project_folder();
     SEDQ_FRAME_WND* first = m_frame;
     ASSERT_TRUE(QFile::copy(m_dir.filePath("demo.vtl"), m_dir.filePath("second.vtl")));
     SEDQ_FRAME_WND* second = open_frame(m_dir.filePath("second.vtl"));

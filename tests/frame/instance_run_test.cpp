@@ -4,10 +4,13 @@
 #include "instance_widget_test_support.h"
 
 #include "host/standin/qui_control.h"
+#include "host/standin/sldq_control.h"
 #include "sedq/frame/sedq_control_cmd_ela_int.h"
+#include "sedq/frame/sedq_jtag_widget.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include "sedq/model/sedq_repository.h"
 
@@ -341,9 +344,41 @@ TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_wi
     EXPECT_EQ(pane()->get_request_count(), 0);
 }
 
+// A run on a device that holds another version of the instance's trigger ends with "Not
+// compatible with the device". The row says so through every refresh while the device holds that
+// version, and no longer once the JTAG pane's Program loads the design as it is now.
+TEST_F(instance_run_test, a_device_error_stays_until_the_device_holds_the_instances_trigger)
+{
+    standin::sldq::set_program_delay_ms(0);
+    open({{"alpha"}});
+    const QString sof = m_dir.filePath("output/top.sof");
+    std::string error;
+    ASSERT_TRUE(standin::chi::compile(data(), 15, sof.toStdString(), &error)) << error;
+    standin::chi::program_device({{standin::chi::node_info_word(data()->m_instances[0].get()), 0x5eed}});
+    tx()->set_jtag_chain(sof);
+    refresh();
+    select({0});
+    press(ACTION_RUN);
+    end_all_runs();
+    ASSERT_EQ(status_text(0), W::SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR);
+    tx()->update_all_views(nullptr, SEDQ_UPDATE_INSTANCES);
+    refresh();
+    EXPECT_EQ(status_text(0), W::SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR) << "the device holds the other version still";
+
+    QPushButton* program = m_frame->get_layout_widget()->get_jtag_widget()->findChild<QPushButton*>("jtag_program");
+    ASSERT_TRUE(program->isEnabled());
+    program->click();
+    QTest::qWait(20);
+    refresh();
+    EXPECT_EQ(status_line(), W::SEDQ_READY_TO_ACQUIRE_STR);
+    EXPECT_EQ(status_text(0), W::SEDQ_NOT_RUNNING_STR);
+    EXPECT_EQ(status_brush(0), idle_brush());
+}
+
 // A device that does not hold the instance (never programmed, or programmed with a design without
 // it) refuses Run and Autorun of a compiled design before anything is made: no log, no modified
-// mark, no request, and the row keeps its status. The message says why.
+// mark, no request, the Undo of the edit saved before stays, and the row keeps its status. The
+// message says why.
 TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_nothing)
 {
     struct row
@@ -364,7 +399,13 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
             standin::chi::program_device(r.device);
         ASSERT_EQ(standin::chi::is_programmed(), !r.device.empty());
         refresh();
+        // An edit, saved: Undo can take it back, and nothing is left to save.
+        model()->setData(model()->index(0, SEDQ_INSTANCE_COLUMN_ENABLED), Qt::Unchecked, Qt::CheckStateRole);
+        model()->setData(model()->index(0, SEDQ_INSTANCE_COLUMN_ENABLED), Qt::Checked, Qt::CheckStateRole);
+        ASSERT_TRUE(m_frame->save_file(m_dir.filePath("probe.vtl")));
+        refresh();
         ASSERT_FALSE(m_frame->isWindowModified());
+        ASSERT_TRUE(action_of(AFCQ_EDIT_UNDO_ACTION)->isEnabled());
         const int logs = log_count(0);
         for (int command : {ACTION_RUN, ACTION_AUTORUN})
         {
@@ -373,6 +414,7 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
             press(command);
             end_all_runs();
             EXPECT_FALSE(m_frame->isWindowModified()) << command;
+            EXPECT_TRUE(action_of(AFCQ_EDIT_UNDO_ACTION)->isEnabled()) << command;
             EXPECT_EQ(log_count(0), logs) << command;
             EXPECT_TRUE(standin::chi::runs().empty()) << command;
             EXPECT_EQ(pane()->get_request_count(), 0);

@@ -31,15 +31,11 @@ void SEDQ_INSTANCE_LIST_MODEL::set_rows(const std::vector<ENTRY>& entries, int c
     {
         ROW row;
         row.instance = entry.instance;
-        row.running = entry.running;
+        row.identity = entry.identity;
         row.name = entry.name;
         row.status = m_look.first_status;
-        for (const ROW& was : old)
-            if (entry.running != nullptr && was.running == entry.running)
-            {
-                row.status = was.status;
-                row.status_background = was.status_background;
-            }
+        if (entry.running)
+            keep_status(old, &row);
         row.powerup = entry.powerup;
         row.current = entry.instance == current;
         row.powerup_current = entry.powerup && entry.instance + 1 == current;
@@ -48,6 +44,18 @@ void SEDQ_INSTANCE_LIST_MODEL::set_rows(const std::vector<ENTRY>& entries, int c
         m_rows.push_back(std::move(row));
     }
     endResetModel();
+}
+
+// The status an acquiring entry's row showed before the rows were made anew.
+void SEDQ_INSTANCE_LIST_MODEL::keep_status(const std::vector<ROW>& old, ROW* row)
+{
+    for (const ROW& was : old)
+        if (row->identity != nullptr && was.identity == row->identity)
+        {
+            row->status = was.status;
+            row->status_background = was.status_background;
+            return;
+        }
 }
 
 int SEDQ_INSTANCE_LIST_MODEL::row_of(int instance) const

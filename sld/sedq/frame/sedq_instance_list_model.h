@@ -46,9 +46,12 @@ public:
         QString name;
         bool enabled = true;  // the Enabled box
         bool powerup = false; // the entry has a power-up view
-        // The entry itself, while it acquires: its row keeps the status it shows across a
-        // rebuild, wherever the entry moved. Null: the row starts with the first status.
-        const void* running = nullptr;
+        // The document's object of the entry: a row is known by it across rebuilds, wherever
+        // the entry moved.
+        const void* identity = nullptr;
+        // The entry acquires: its row keeps the status it showed before the rebuild; any other
+        // row starts with the first status.
+        bool running = false;
     };
 
     explicit SEDQ_INSTANCE_LIST_MODEL(QObject* parent = nullptr);
@@ -125,7 +128,7 @@ private:
     struct ROW
     {
         int instance = 0;
-        const void* running = nullptr;
+        const void* identity = nullptr;
         QString name;
         QString status;
         QVariant status_background; // none until a status is shown in colour
@@ -140,6 +143,7 @@ private:
     QVariant name_data(const ROW& row, int role) const;
     QVariant cell_data(const ROW& row, int column, int role) const;
     QVariant powerup_data(const ROW& row, int role) const;
+    static void keep_status(const std::vector<ROW>& old, ROW* row);
     // Sets each row's current icon and power-up background as the two answer for it.
     template <class CURRENT, class POWERUP_CURRENT> void mark(CURRENT current, POWERUP_CURRENT powerup_current);
     void cell_changed(int row, int column);

@@ -317,7 +317,8 @@ void SEDQ_INSTANCE_WIDGET::rebuild_instance_list()
         entry.name = m_tx->get_instance_name_text(i);
         entry.enabled = get_instance_enabled(i);
         entry.powerup = m_tx->is_powerup_trigger_enabled(i);
-        entry.running = m_tx->is_instance_acquiring(i) ? m_tx->get_instance_at(i) : nullptr;
+        entry.identity = m_tx->get_instance_at(i);
+        entry.running = m_tx->is_instance_acquiring(i);
         entries.push_back(entry);
         if (entry.powerup)
             ++i;
@@ -514,19 +515,78 @@ bool SEDQ_INSTANCE_WIDGET::scan_says_ready(const QString& hardware, const QStrin
     return true;
 }
 
-// A run that ended because the device did not hold its instance, or held another version of
-// it, says so until the device holds what the instance runs: then the row is not running again.
+void SEDQ_INSTANCE_WIDGET::scan_device(CHI_CONTROL_NODES_SCAN* scan)
+{
+    QString hardware;
+    QString device;
+    m_tx->get_jtag_hardware(&hardware);
+    m_tx->get_jtag_device(&device);
+    scan->set_hardware_name(hardware.toLocal8Bit().constData());
+    scan->set_device_name(device.toLocal8Bit().constData());
+    scan->rescan();
+}
+
+SEDQ_INSTANCE_WIDGET::DEVICE_MARK SEDQ_INSTANCE_WIDGET::device_mark(CHI_CONTROL_NODES_SCAN* scan, int instance)
+{
+    DEVICE_MARK mark;
+    mark.held = m_tx->get_device_crc(scan, instance, &mark.crc);
+    return mark;
+}
+
+namespace
+{
+// The errors that say the device does not hold the instance's trigger as it is.
+bool is_device_error(const QString& status)
+{
+    return status == SEDQ_INSTANCE_WIDGET::SEDQ_JTAG_ERR_NO_SLD_NODE_STR ||
+           status == SEDQ_INSTANCE_WIDGET::SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR ||
+           status == SEDQ_INSTANCE_WIDGET::SEDQ_JTAG_ERR_VERSION_MISMATCH_STR;
+}
+} // namespace
+
+// A run that ended because the device did not hold the instance's trigger keeps what the
+// device held then; any other end forgets it.
+void SEDQ_INSTANCE_WIDGET::note_device_error(int instance, const QString& status)
+{
+    const SDR_TX_INSTANCE* entry = m_tx->get_instance_at(instance);
+    if (entry == nullptr)
+        return;
+    if (!is_device_error(status))
+    {
+        m_device_errors.erase(entry);
+        return;
+    }
+    CHI_CONTROL_NODES_SCAN scan;
+    scan_device(&scan);
+    m_device_errors[entry] = device_mark(&scan, instance);
+}
+
+// Such an error stays while the device holds what it held then; once the device was programmed
+// with what the instance runs, the row is not running again. A row that shows another status
+// since (a new run, the list made anew) forgets the error.
 void SEDQ_INSTANCE_WIDGET::clear_device_errors(CHI_CONTROL_NODES_SCAN* scan)
 {
-    for (int row = 0; row < m_model.rowCount(); ++row)
+    for (auto it = m_device_errors.begin(); it != m_device_errors.end();)
     {
-        const QString& status = m_model.status_at(row);
-        const int instance = m_model.instance_at(row);
-        if ((status == SEDQ_JTAG_ERR_NO_SLD_NODE_STR || status == SEDQ_JTAG_ERR_SOF_INCOMPATIBLE_STR ||
-             status == SEDQ_JTAG_ERR_VERSION_MISMATCH_STR) &&
-            !m_tx->is_instance_acquiring(instance) && m_tx->is_instance_on_device(scan, instance))
+        const int instance = m_tx->index_of_entry(it->first);
+        const int row = m_model.row_of(instance);
+        const bool shown = row >= 0 && is_device_error(m_model.status_at(row));
+        if (shown && !is_programmed_since(scan, instance, it->second))
+        {
+            ++it;
+            continue;
+        }
+        if (shown)
             set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
+        it = m_device_errors.erase(it);
     }
+}
+
+// The device holds the instance's trigger as it is now, and not what it held at the error.
+bool SEDQ_INSTANCE_WIDGET::is_programmed_since(CHI_CONTROL_NODES_SCAN* scan, int instance, const DEVICE_MARK& then)
+{
+    return !m_tx->is_instance_acquiring(instance) && m_tx->is_instance_on_device(scan, instance) &&
+           !(device_mark(scan, instance) == then);
 }
 
 // ---- enabled actions --------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,7 @@ class QToolButton;
 class QTreeView;
 class MSG_BASE;
 class SDR_DATA_LOG;
+class SDR_TX_INSTANCE;
 class SEDQ_CONTROL_CMD_ELA_INT;
 class SEDQ_FRAME_WND;
 class SEDQ_TX_MANAGER;
@@ -152,7 +154,18 @@ private:
     void update_status_line();
     void set_status_line(const QString& text, const QPalette& palette);
     bool scan_says_ready(const QString& hardware, const QString& device, bool* program);
+    void scan_device(CHI_CONTROL_NODES_SCAN* scan);
+    // What the device holds for an instance: whether it knows the instance, and its trigger's CRC.
+    struct DEVICE_MARK
+    {
+        bool held = false;
+        unsigned int crc = 0;
+        bool operator==(const DEVICE_MARK& other) const { return held == other.held && crc == other.crc; }
+    };
+    DEVICE_MARK device_mark(CHI_CONTROL_NODES_SCAN* scan, int instance);
+    void note_device_error(int instance, const QString& status);
     void clear_device_errors(CHI_CONTROL_NODES_SCAN* scan);
+    bool is_programmed_since(CHI_CONTROL_NODES_SCAN* scan, int instance, const DEVICE_MARK& then);
     void enable_instance_actions(const std::vector<SELECTED_ROW>& rows);
     // Whether the command's rule holds now: the rules run again first, since a key reaches its
     // command with whatever state the action was last given (a lock set or a run started since).
@@ -167,6 +180,7 @@ private:
     // `row`: the instance's row, -1 when none (the cells are left alone).
     void show_state(int instance, int flags, int value, SDR_DATA_LOG* log, int row);
     void show_trigger_progress(int instance, int value, bool powerup, int row);
+    void show_error(int instance, int value, int row);
     void show_data_ready(int instance, bool powerup, SDR_DATA_LOG* log);
     void show_running(int instance, int flags);
     void finish_request(SEDQ_UPDATE_STATE_EVENT* e, bool shown);
@@ -196,6 +210,10 @@ private:
     bool m_burst_typed = false;
     bool m_burst_other = false;
     bool m_waiting_for_jtag = false; // the last update of the burst on the instances said so
+    // The device as it was when a run of the entry ended because the device did not hold its
+    // trigger (no instance, another version): the row says so until the device holds something
+    // else, which matches the trigger.
+    std::map<const SDR_TX_INSTANCE*, DEVICE_MARK> m_device_errors;
     // Status callbacks of requests whose final report has not been handled yet.
     std::set<SEDQ_CONTROL_CMD_ELA_INT*> m_live_callbacks;
     THR_DRL_HANDLE m_help_library = nullptr;

@@ -210,16 +210,24 @@ void SEDQ_INSTANCE_WIDGET::show_state(int instance, int flags, int value, SDR_DA
         break;
     case SEDQ_ACQ_STATE_NOT_RUNNING:
         set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
+        note_device_error(instance, SEDQ_NOT_RUNNING_STR);
         break;
     case SEDQ_ACQ_STATE_ERROR:
-        if (const QString* text = error_text(value))
-            set_status_cell(row, *text, host_brush(AFCQ_BRUSH_ERROR));
-        else
-            set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
+        show_error(instance, value, row);
         break;
     default:
         break;
     }
+}
+
+void SEDQ_INSTANCE_WIDGET::show_error(int instance, int value, int row)
+{
+    const QString* text = error_text(value);
+    if (text != nullptr)
+        set_status_cell(row, *text, host_brush(AFCQ_BRUSH_ERROR));
+    else
+        set_status_cell(row, SEDQ_NOT_RUNNING_STR, idle_brush());
+    note_device_error(instance, text != nullptr ? *text : SEDQ_NOT_RUNNING_STR);
 }
 
 // A negative value is the state the flow entered (-1 is state 0); otherwise the number of the

@@ -271,11 +271,13 @@ void SEDQ_TX_MANAGER::step_undo_history(bool undo)
         on_update_edit_redo();
         return;
     }
+    const SDR_TX_INSTANCE* shown = m_tx_instance;
+    const SDR_DATA_INSTANCE* instance = m_tx_session->data_instance_at(m_active_instance);
     if (undo)
         m_tx_instance->undo();
     else
         m_tx_instance->redo();
-    clamp_active_instance();
+    follow_active_entry(shown, instance);
     // Undoing an added instance removes entries: the cached objects may be gone, so they are
     // taken again before anything reads them.
     refresh_cached_objects();
@@ -290,8 +292,17 @@ void SEDQ_TX_MANAGER::step_undo_history(bool undo)
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_ACQUISITION_STOPPED | SEDQ_UPDATE_INSTANCES));
 }
 
-void SEDQ_TX_MANAGER::clamp_active_instance()
+// A step that takes entries out or puts them back (a power-up view, an instance) moves the
+// others: the window stays on the entry it showed, or on its instance when the step took out
+// the power-up view. When the step took out the instance itself, the entry now at its place
+// (or the last one) is shown, which is the one that holds the redo.
+void SEDQ_TX_MANAGER::follow_active_entry(const SDR_TX_INSTANCE* shown, const SDR_DATA_INSTANCE* instance)
 {
+    int index = index_of_entry(shown);
+    if (index < 0)
+        index = m_tx_session->entry_of(instance);
+    if (index >= 0)
+        m_active_instance = index;
     const int count = m_tx_session->get_num_instances();
     if (m_active_instance >= count)
         m_active_instance = count - 1;

@@ -273,6 +273,9 @@ public:
     // Whether the programmed device holds the instance's trigger as it is now: true when the
     // scan finds the instance with the trigger's CRC.
     bool is_instance_on_device(CHI_CONTROL_NODES_SCAN* scan, int instance);
+    // Whether the device, as the scan found it, holds the instance's node; `crc` receives the CRC
+    // of the trigger it holds for it (0 when none).
+    bool get_device_crc(CHI_CONTROL_NODES_SCAN* scan, int instance, unsigned int* crc);
     void run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void stop(int instance);
     bool read_data(int instance);
@@ -861,7 +864,7 @@ private:
     void close_current_session();
     void refresh_cached_objects();
     void step_undo_history(bool undo);
-    void clamp_active_instance();
+    void follow_active_entry(const SDR_TX_INSTANCE* shown, const SDR_DATA_INSTANCE* instance);
     void connect_host_actions();
     void create_node_finder();
     bool insert_bus_members(std::vector<HDB_INSTANCE_NAME*> members, SDR_DATA_WIRE_TAP_MODE tap_mode,

@@ -71,6 +71,9 @@ void SEDQ_TX_MANAGER::close_current_session()
     }
     m_tx_session = nullptr;
     m_active_instance = -1;
+    // The states are kept by the session's entries: none of them acquires any more, and another
+    // session's entries may take their addresses.
+    m_acq_states.clear();
     std::vector<QString>().swap(m_instance_name_texts);
     refresh_tx_cache();
 }

@@ -100,6 +100,14 @@ bool SEDQ_TX_MANAGER::is_instance_on_device(CHI_CONTROL_NODES_SCAN* scan, int in
            device_crc == data_trigger->get_crc_value(false);
 }
 
+bool SEDQ_TX_MANAGER::get_device_crc(CHI_CONTROL_NODES_SCAN* scan, int instance, unsigned int* crc)
+{
+    *crc = 0;
+    const SDR_TX_INSTANCE* entry =
+        m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_instance_at(instance, false) : nullptr;
+    return entry != nullptr && scan != nullptr && scan->get_node_crc_value(&entry->get_node_info(), crc);
+}
+
 // Whether a reachable device holds no instance of this entry's node at all (never programmed,
 // or with a design without it), as the scan found it, while the design is compiled for the
 // instance's trigger as it is (otherwise the run asks to recompile first). False when the chain
