@@ -309,8 +309,15 @@ private:
     int request_instance(CHI_CONTROL::ACQ_PARAMETER const& request);
     bool is_instance_missing_from_device(CHI_CONTROL_NODES_SCAN* scan, int instance);
     void refuse_request(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t index, int instance);
+    bool check_run_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
+    bool prepare_run_triggers(const std::vector<CHI_CONTROL::ACQ_PARAMETER>& requests);
+    bool is_design_current(int instance);
+    void make_run_logs(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void start_acquisition(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
-    void recompile_before_run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
+    void run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
+    bool confirm_run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
+    int ask_to_recompile();
+    void refuse_requests_off_device(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
     void drop_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t with_logs);
     void refresh_run_plugin_mnemonics(int instance);
     void apply_plugin_trigger_symbols(int instance);
