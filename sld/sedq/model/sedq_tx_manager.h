@@ -276,6 +276,10 @@ public:
     // Whether the device, as the scan found it, holds the instance's node; `crc` receives the CRC
     // of the trigger it holds for it (0 when none).
     bool get_device_crc(CHI_CONTROL_NODES_SCAN* scan, int instance, unsigned int* crc);
+    // The node of the device the instance's acquisitions run on; false without the instance.
+    bool get_device_node(int instance, SEDQ_DEVICE_NODE* node);
+    // Whether an acquisition of this document runs on the node.
+    bool is_acquiring_on(const SEDQ_DEVICE_NODE& node);
     void run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void stop(int instance);
     bool read_data(int instance);
