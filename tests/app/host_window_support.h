@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +85,36 @@ inline void click(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers
     settle();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, modifiers, widget->mapTo(window, point));
     settle();
+}
+
+// The host window a frame is shown in: the host's main window while the frame is attached, the
+// frame itself once detached.
+inline QMainWindow* host_window(QWidget* frame)
+{
+    return qobject_cast<QMainWindow*>(frame->window());
+}
+
+// Every entry below the window's menu bar, submenus included, each menu refreshed as it opens.
+inline QList<QAction*> menu_entries(QMainWindow* window)
+{
+    QList<QAction*> entries;
+    QList<QMenu*> menus;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu() != nullptr && top->isVisible())
+            menus << top->menu();
+    for (int i = 0; i < menus.size(); ++i)
+    {
+        Q_EMIT menus[i]->aboutToShow();
+        for (QAction* entry : menus[i]->actions())
+        {
+            if (entry->isSeparator() || !entry->isVisible())
+                continue;
+            entries << entry;
+            if (entry->menu() != nullptr && !menus.contains(entry->menu()))
+                menus << entry->menu();
+        }
+    }
+    return entries;
 }
 
 inline QString status_line(QUI_FRAME_WND* frame)

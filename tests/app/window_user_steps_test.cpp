@@ -31,11 +31,6 @@
 
 namespace
 {
-QMainWindow* host_window(SEDQ_FRAME_WND* frame)
-{
-    return qobject_cast<QMainWindow*>(frame->window());
-}
-
 QString status_bar(SEDQ_FRAME_WND* frame)
 {
     return host_window(frame)->statusBar()->currentMessage();
@@ -54,29 +49,6 @@ void choose_with_keys(QMainWindow* window, Qt::Key menu_key, int steps)
         QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     settle();
-}
-
-// Every entry below the window's menu bar, submenus included, each menu refreshed as it opens.
-QList<QAction*> menu_entries(QMainWindow* window)
-{
-    QList<QAction*> entries;
-    QList<QMenu*> menus;
-    for (QAction* top : window->menuBar()->actions())
-        if (top->menu() != nullptr && top->isVisible())
-            menus << top->menu();
-    for (int i = 0; i < menus.size(); ++i)
-    {
-        Q_EMIT menus[i]->aboutToShow();
-        for (QAction* entry : menus[i]->actions())
-        {
-            if (entry->isSeparator() || !entry->isVisible())
-                continue;
-            entries << entry;
-            if (entry->menu() != nullptr && !menus.contains(entry->menu()))
-                menus << entry->menu();
-        }
-    }
-    return entries;
 }
 
 QAction* host_entry(QMainWindow* window, const QString& name)

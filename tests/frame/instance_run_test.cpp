@@ -331,19 +331,6 @@ TEST_F(instance_run_test, a_run_cancelled_at_the_recompile_question_keeps_no_req
     EXPECT_FALSE(tx()->is_instance_acquiring(0));
 }
 
-TEST_F(instance_run_test, a_run_started_anyway_on_an_unprogrammed_device_ends_with_its_error)
-{
-    open({{"alpha"}});
-    standin::qui::push_dialog_answer("recompile", QMessageBox::No);
-    select({0});
-    press(ACTION_RUN);
-    ASSERT_EQ(pane()->get_request_count(), 1);
-    end_all_runs();
-    EXPECT_EQ(status_text(0), W::SEDQ_JTAG_ERR_NO_SLD_NODE_STR);
-    EXPECT_EQ(status_brush(0), host_brush(5));
-    EXPECT_EQ(pane()->get_request_count(), 0);
-}
-
 // A run on a device that holds another version of the instance's trigger ends with "Not
 // compatible with the device". The row says so through every refresh while the device holds that
 // version, and no longer once the JTAG pane's Program loads the design as it is now.
@@ -376,25 +363,35 @@ TEST_F(instance_run_test, a_device_error_stays_until_the_device_holds_the_instan
 }
 
 // A device that does not hold the instance (never programmed, or programmed with a design without
-// it) refuses Run and Autorun of a compiled design before anything is made: no log, no modified
-// mark, no request, the Undo of the edit saved before stays, and the row keeps its status. The
-// message says why.
+// it) refuses Run and Autorun before anything is made: of a compiled design, and of one that is
+// out of date when the user answers No to the recompile question (runs it anyway). No log, no
+// modified mark, no request, the Undo of the edit saved before stays, and the row keeps its
+// status. The message says why.
 TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_nothing)
 {
     struct row
     {
         const char* name;
+        std::string instance;
         std::vector<std::pair<unsigned, unsigned>> device;
+        bool compiled;
     };
-    const std::vector<row> rows = {{"device never programmed", {}},
-                                   {"device holds another design", {{0x12345, 7}}}};
+    // The device stays programmed once a row programs it, and a compiled instance stays compiled:
+    // the rows on a device never programmed come first, and each uncompiled row has a name of its own.
+    const std::vector<row> rows = {{"run anyway, device never programmed", "delta", {}, false},
+                                   {"device never programmed", "alpha", {}, true},
+                                   {"device holds another design", "alpha", {{0x12345, 7}}, true},
+                                   {"run anyway, device holds another design", "omega", {{0x12345, 7}}, false}};
     for (const row& r : rows)
     {
         SCOPED_TRACE(r.name);
-        open({{"alpha"}});
+        open({{r.instance}});
         std::string error;
-        ASSERT_TRUE(standin::chi::compile(data(), 15, m_dir.filePath("output/top.sof").toStdString(), &error))
-            << error;
+        if (r.compiled)
+        {
+            ASSERT_TRUE(standin::chi::compile(data(), 15, m_dir.filePath("output/top.sof").toStdString(), &error))
+                << error;
+        }
         if (!r.device.empty())
             standin::chi::program_device(r.device);
         ASSERT_EQ(standin::chi::is_programmed(), !r.device.empty());
@@ -410,6 +407,8 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
         for (int command : {ACTION_RUN, ACTION_AUTORUN})
         {
             const size_t shown = standin::msg::shown().size();
+            if (!r.compiled)
+                standin::qui::push_dialog_answer("recompile", QMessageBox::No);
             select({0});
             press(command);
             end_all_runs();
@@ -422,8 +421,9 @@ TEST_F(instance_run_test, a_run_the_device_cannot_hold_is_refused_and_changes_no
             EXPECT_EQ(standin::qui::pending_dialog_answers(), 0);
             ASSERT_EQ(standin::msg::shown().size(), shown + 1) << command;
             EXPECT_EQ(standin::msg::shown().back().text,
-                      "The acquisition of instance \"alpha\" does not start: the device does not hold the "
-                      "instance. Program the device, then run again.");
+                      "The acquisition of instance \"" + r.instance +
+                          "\" does not start: the device does not hold the instance. Program the device, then "
+                          "run again.");
         }
         close_frame(m_frame);
         m_frame = nullptr;

@@ -59,6 +59,41 @@ TEST_F(jtag_sof_manager_test, attached_files_are_listed_with_their_compatibility
     EXPECT_EQ(row_texts(1), QStringList({"bare.sof", "", "", ""}));
 }
 
+// The instance columns follow every change of the set of instances, each column naming its
+// instance and showing that instance's compatibility: an added instance, its Undo and Redo
+// (from the Edit menu's commands), and the deletion of the first instance.
+TEST_F(jtag_sof_manager_test, the_instance_columns_follow_undo_redo_and_deletion)
+{
+    open_jtag({{"alpha"}, {"beta"}});
+    attach(compile_to("top.sof"));
+    select({1});
+    press(ACTION_ADD);
+    const QString added = tx()->get_instance_name_text(2);
+    struct step
+    {
+        const char* name;
+        int command;
+        QStringList headers;
+        QStringList cells;
+    };
+    const QString file = QStringLiteral("Attached SOF Files");
+    const std::vector<step> steps = {
+        {"undo the added instance", AFCQ_EDIT_UNDO_ACTION, {file, "alpha", "beta"}, {"top.sof", "compatible", "compatible"}},
+        {"redo it", AFCQ_EDIT_REDO_ACTION, {file, "alpha", "beta", added},
+         {"top.sof", "compatible", "compatible", "not compatible"}},
+        {"delete the first instance", ACTION_DELETE, {file, "beta", added}, {"top.sof", "compatible", "not compatible"}},
+    };
+    EXPECT_EQ(sof_headers().join(" | "), steps[1].headers.join(" | "));
+    for (const step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        select({0});
+        press(s.command);
+        EXPECT_EQ(sof_headers().join(" | "), s.headers.join(" | "));
+        EXPECT_EQ(row_texts(0).join(" | "), s.cells.join(" | "));
+    }
+}
+
 TEST_F(jtag_sof_manager_test, a_document_without_instances_shows_only_the_file_column)
 {
     open_jtag({});

@@ -76,6 +76,21 @@ SEDQ_FRAME_WND* SEDQ_FRAME_WND::of(const SEDQ_TX_MANAGER* manager)
     return manager != nullptr ? dynamic_cast<SEDQ_FRAME_WND*>(manager->get_window()) : nullptr;
 }
 
+// One device node has one acquisition memory, whichever window started its acquisition.
+SEDQ_FRAME_WND* SEDQ_FRAME_WND::other_window_acquiring_on(const SEDQ_DEVICE_NODE& node) const
+{
+    QUI_FRAME_MGR* frames = QUI_FRAME_MGR::get_frame_mgr();
+    const QList<QUI_FRAME_WND*> windows = frames != nullptr ? frames->get_opened_frame_wnd_list() : QList<QUI_FRAME_WND*>();
+    for (QUI_FRAME_WND* window : windows)
+    {
+        auto* other = qobject_cast<SEDQ_FRAME_WND*>(window);
+        if (other != nullptr && other != this && other->get_tx_manager() != nullptr &&
+            other->get_tx_manager()->is_acquiring_on(node))
+            return other;
+    }
+    return nullptr;
+}
+
 // ---- what the model asks of its window ---------------------------------------------------------
 
 void SEDQ_FRAME_WND::add_pane_toggle(QAction* toggle)

@@ -15,6 +15,7 @@ class QActionGroup;
 class SEDQ_LAYOUT_WIDGET;
 class SEDQ_TX_MANAGER;
 class SEDQ_VIEW;
+struct SEDQ_DEVICE_NODE;
 
 class SEDQ_FRAME_WND : public QUI_FRAME_WND, public SEDQ_WINDOW_IF
 {
@@ -30,6 +31,11 @@ public:
     static SEDQ_FRAME_WND* of(const SEDQ_TX_MANAGER* manager);
 
     SEDQ_TX_MANAGER* get_tx_manager() const { return m_tx_manager; }
+    // Another editor window whose document acquires on the device node, or null.
+    SEDQ_FRAME_WND* other_window_acquiring_on(const SEDQ_DEVICE_NODE& node) const;
+    // The title without the host's placeholder for the modified mark: the name the user knows
+    // the document by.
+    QString document_title() const;
     SEDQ_LAYOUT_WIDGET* get_layout_widget() const { return m_layout_widget; }
     QToolBar* get_default_toolbar() const { return m_toolbar; }
 
@@ -140,7 +146,6 @@ private:
     void enable_window_menu_entries();
     void borrow_rly_action();
     // Commands (sedq_frame_wnd_commands.cpp).
-    QString document_title() const;
     void set_detached_shortcuts(bool detached);
     void remove_compile_entries();
     bool run_save_as_dialog(FIO_PATH const& path, QString* chosen);

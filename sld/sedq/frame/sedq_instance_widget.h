@@ -176,6 +176,7 @@ private:
     void adopt_callbacks(const std::vector<SEDQ_CONTROL_CMD_ELA_INT*>& made,
                          const std::vector<CHI_CONTROL::ACQ_PARAMETER>& started);
     void read_view(int instance, int view);
+    bool is_acquiring_elsewhere(int instance);
     void handle_state_event(SEDQ_UPDATE_STATE_EVENT* e);
     // `row`: the instance's row, -1 when none (the cells are left alone).
     void show_state(int instance, int flags, int value, SDR_DATA_LOG* log, int row);

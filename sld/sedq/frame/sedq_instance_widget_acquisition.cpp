@@ -6,10 +6,13 @@
 #include "host/sdr.h"
 #include "sedq/frame/sedq_control_cmd_ela_int.h"
 #include "sedq/frame/sedq_current_instance.h"
+#include "sedq/frame/sedq_frame_wnd.h"
 #include "sedq/frame/sedq_update_state_event.h"
+#include "sedq/model/msg_sedq.h"
 #include "sedq/model/sedq_globals.h"
 #include "sedq/model/sedq_tx_manager.h"
 #include "sedq/model/sedq_types.h"
+#include "sedq/model/sedq_util.h"
 #include "sedq/model/sedq_verify.h"
 
 #include <QItemSelectionModel>
@@ -63,7 +66,7 @@ void SEDQ_INSTANCE_WIDGET::run_selected(bool repeat)
     for (const SELECTED_ROW& row : selected_rows())
     {
         if (row.parent_selected || m_tx->is_instance_acquiring(row.instance) ||
-            !get_instance_enabled(row.instance))
+            !get_instance_enabled(row.instance) || is_acquiring_elsewhere(row.instance))
             continue;
         auto* callback = new SEDQ_CONTROL_CMD_ELA_INT(this, row.instance, m_tx->get_instance_at(row.instance));
         CHI_CONTROL::ACQ_PARAMETER request;
@@ -115,7 +118,8 @@ void SEDQ_INSTANCE_WIDGET::on_tools_data()
             continue;
         int depth = 0;
         m_tx->get_sample_depth(&depth, instance);
-        if (depth == 0 || m_tx->is_instance_acquiring(instance) || !get_instance_enabled(instance))
+        if (depth == 0 || m_tx->is_instance_acquiring(instance) || !get_instance_enabled(instance) ||
+            is_acquiring_elsewhere(instance))
             continue;
         if (selection->isRowSelected(row, QModelIndex()))
             read_view(instance, instance);
@@ -131,6 +135,21 @@ void SEDQ_INSTANCE_WIDGET::read_view(int instance, int view)
         return;
     set_status_line(SEDQ_JTAG_COMMUNICATION_ERROR_STR, SEDQ_YELLOW_BASE_PALETTE);
     set_status_cell(m_model.row_of(instance), SEDQ_NOT_RUNNING_STR, idle_brush());
+}
+
+// A node of the device runs one acquisition at a time, into its one memory: while another
+// window's document acquires on the instance's node, a run or a read here is refused before
+// anything is made, and the user is told where it acquires.
+bool SEDQ_INSTANCE_WIDGET::is_acquiring_elsewhere(int instance)
+{
+    SEDQ_DEVICE_NODE node;
+    const SEDQ_FRAME_WND* other =
+        m_tx->get_device_node(instance, &node) ? m_frame->other_window_acquiring_on(node) : nullptr;
+    if (other == nullptr)
+        return false;
+    sedq_show_message(MSG_SEDQ::O::RUN_ACQUIRING_ELSEWHERE(m_tx->get_instance_name_text(instance).toStdString(),
+                                                           other->document_title().toStdString()));
+    return true;
 }
 
 // ---- the status reports -----------------------------------------------------------------------

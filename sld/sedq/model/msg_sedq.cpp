@@ -143,6 +143,9 @@
     X(O, RUN_NOT_ON_DEVICE, 268166, S,                                                                       \
       "The acquisition of instance \"%1!s!\" does not start: the device does not hold the instance. "         \
       "Program the device, then run again./OSEDQ_RUN_NOT_ON_DEVICE")                                         \
+    X(O, RUN_ACQUIRING_ELSEWHERE, 268170, SS,                                                                \
+      "Instance \"%1!s!\" is acquiring on this device for %2!s!. Stop it there, then run or read it "          \
+      "here./OSEDQ_RUN_ACQUIRING_ELSEWHERE")                                                                 \
     X(O, DAMAGED_LOGS, 268160, NONE,                                                                         \
       "The samples of the following data logs are damaged and cannot be shown. Saving the file keeps "       \
       "them as they are stored; delete a log to leave it out of the file./OSEDQ_DAMAGED_LOGS")               \

@@ -134,6 +134,7 @@ MSG_O* DAMAGED_LOGS();
 MSG_O* PAST_FILE_LIMIT(const std::string& reason);
 MSG_O* RUN_PAST_FILE_LIMIT(const std::string& reason);
 MSG_O* RUN_NOT_ON_DEVICE(const std::string& instance);
+MSG_O* RUN_ACQUIRING_ELSEWHERE(const std::string& instance, const std::string& document);
 } // namespace O
 
 // Questions answered OK (1) or Cancel (2).

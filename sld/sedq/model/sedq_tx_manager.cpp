@@ -290,6 +290,9 @@ void SEDQ_TX_MANAGER::step_undo_history(bool undo)
                                         SEDQ_UPDATE_HIERARCHY | SEDQ_UPDATE_CONFIGURATION));
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_RELOAD_POSITIONS | SEDQ_UPDATE_INSTANCES));
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_ACQUISITION_STOPPED | SEDQ_UPDATE_INSTANCES));
+    // The SOF Manager has a column per instance, with the instance's compatibility: a step may
+    // have taken an instance out, put one back or changed what the device must hold.
+    update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REBUILD | SEDQ_UPDATE_JTAG));
 }
 
 // A step that takes entries out or puts them back (a power-up view, an instance) moves the

@@ -276,6 +276,10 @@ public:
     // Whether the device, as the scan found it, holds the instance's node; `crc` receives the CRC
     // of the trigger it holds for it (0 when none).
     bool get_device_crc(CHI_CONTROL_NODES_SCAN* scan, int instance, unsigned int* crc);
+    // The node of the device the instance's acquisitions run on; false without the instance.
+    bool get_device_node(int instance, SEDQ_DEVICE_NODE* node);
+    // Whether an acquisition of this document runs on the node.
+    bool is_acquiring_on(const SEDQ_DEVICE_NODE& node);
     void run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void stop(int instance);
     bool read_data(int instance);
@@ -309,8 +313,15 @@ private:
     int request_instance(CHI_CONTROL::ACQ_PARAMETER const& request);
     bool is_instance_missing_from_device(CHI_CONTROL_NODES_SCAN* scan, int instance);
     void refuse_request(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t index, int instance);
+    bool check_run_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
+    bool prepare_run_triggers(const std::vector<CHI_CONTROL::ACQ_PARAMETER>& requests);
+    bool is_design_current(int instance);
+    void make_run_logs(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
     void start_acquisition(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
-    void recompile_before_run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
+    void run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests);
+    bool confirm_run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
+    int ask_to_recompile();
+    void refuse_requests_off_device(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, CHI_CONTROL_NODES_SCAN* scan);
     void drop_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests, size_t with_logs);
     void refresh_run_plugin_mnemonics(int instance);
     void apply_plugin_trigger_symbols(int instance);

@@ -75,11 +75,12 @@ int SEDQ_TX_MANAGER::request_instance(CHI_CONTROL::ACQ_PARAMETER const& request)
     return callback->get_instance();
 }
 
+// A run is refused, asked about and prepared before anything is made for it: a run that does
+// not start leaves no log behind, and the document keeps its modified mark and its Undo.
 void SEDQ_TX_MANAGER::run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
 {
     if (!SEDQ_VERIFY(requests != NULL))
         return;
-    bool compatible = true;
     CHI_CONTROL_NODES_SCAN scan;
     if (!requests->empty() && m_tx_session != nullptr)
     {
@@ -87,38 +88,12 @@ void SEDQ_TX_MANAGER::run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
         scan.set_device_name(m_tx_session->get_jtag_device_name());
         scan.rescan();
     }
-    for (size_t i = 0; i < requests->size();)
-    {
-        CHI_CONTROL::ACQ_PARAMETER& request = (*requests)[i];
-        const int instance = request_instance(request);
-        if (!check_nodes_allocated(instance))
-            return drop_requests(requests, i);
-        // A device that does not hold the instance cannot run it: the run is refused before it
-        // makes a log or turns plug-in symbols into trigger values, so it changes nothing.
-        if (is_instance_missing_from_device(&scan, instance))
-        {
-            refuse_request(requests, i, instance);
-            continue;
-        }
-        refresh_run_plugin_mnemonics(instance);
-        apply_plugin_trigger_symbols(instance);
-        request.log =
-            m_tx_session != nullptr && instance >= 0 ? m_tx_session->create_new_log(instance) : nullptr;
-        if (request.log == nullptr)
-        {
-            // A request that gets no log never starts: nothing will ever report to its callback.
-            // A document that can hold no more logs says why.
-            const std::string refusal = sedq_take_refusal();
-            if (!refusal.empty())
-                sedq_show_message(MSG_SEDQ::O::RUN_PAST_FILE_LIMIT(refusal));
-            delete request.callback;
-            requests->erase(requests->begin() + long(i));
-            continue;
-        }
-        if (compatible)
-            compatible = ice_vtl_check_compatibility(request.log, true);
-        ++i;
-    }
+    if (!check_run_requests(requests, &scan))
+        return;
+    const bool compatible = prepare_run_triggers(*requests);
+    if (!compatible && !confirm_run_anyway(requests, &scan))
+        return;
+    make_run_logs(requests);
     if (!get_logging())
         refresh_data_log_cache();
     if (requests->empty())
@@ -126,7 +101,74 @@ void SEDQ_TX_MANAGER::run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
     if (compatible)
         start_acquisition(requests);
     else
-        recompile_before_run(requests);
+        run_anyway(requests);
+}
+
+// Every requested instance must have its nodes allocated, or nothing runs. A device that does
+// not hold an instance whose design is compiled as it is cannot run it: that request is refused.
+bool SEDQ_TX_MANAGER::check_run_requests(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests,
+                                         CHI_CONTROL_NODES_SCAN* scan)
+{
+    for (size_t i = 0; i < requests->size();)
+    {
+        const int instance = request_instance((*requests)[i]);
+        if (!check_nodes_allocated(instance))
+        {
+            drop_requests(requests, 0);
+            return false;
+        }
+        if (is_design_current(instance) && is_instance_missing_from_device(scan, instance))
+            refuse_request(requests, i, instance);
+        else
+            ++i;
+    }
+    return true;
+}
+
+// Plug-in tables and symbols brought up to date; true when the design is compiled for every
+// requested trigger as it is then.
+bool SEDQ_TX_MANAGER::prepare_run_triggers(const std::vector<CHI_CONTROL::ACQ_PARAMETER>& requests)
+{
+    bool compatible = true;
+    for (const CHI_CONTROL::ACQ_PARAMETER& request : requests)
+    {
+        const int instance = request_instance(request);
+        refresh_run_plugin_mnemonics(instance);
+        apply_plugin_trigger_symbols(instance);
+        compatible = compatible && is_design_current(instance);
+    }
+    return compatible;
+}
+
+bool SEDQ_TX_MANAGER::is_design_current(int instance)
+{
+    SDR_TX_TRIGGER* trigger =
+        m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_trigger_at(instance, false) : nullptr;
+    SDR_DATA_TRIGGER* data_trigger = trigger != nullptr ? trigger->get_data_trigger() : nullptr;
+    return data_trigger != nullptr && ice_vtl_check_compatibility(data_trigger, true);
+}
+
+// Each request gets the log its data will fill. A request that gets no log never starts:
+// nothing will ever report to its callback. A document that can hold no more logs says why.
+void SEDQ_TX_MANAGER::make_run_logs(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
+{
+    for (size_t i = 0; i < requests->size();)
+    {
+        CHI_CONTROL::ACQ_PARAMETER& request = (*requests)[i];
+        const int instance = request_instance(request);
+        request.log =
+            m_tx_session != nullptr && instance >= 0 ? m_tx_session->create_new_log(instance) : nullptr;
+        if (request.log != nullptr)
+        {
+            ++i;
+            continue;
+        }
+        const std::string refusal = sedq_take_refusal();
+        if (!refusal.empty())
+            sedq_show_message(MSG_SEDQ::O::RUN_PAST_FILE_LIMIT(refusal));
+        delete request.callback;
+        requests->erase(requests->begin() + long(i));
+    }
 }
 
 void SEDQ_TX_MANAGER::start_acquisition(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
@@ -139,36 +181,56 @@ void SEDQ_TX_MANAGER::start_acquisition(std::vector<CHI_CONTROL::ACQ_PARAMETER>*
     update_modified_flag();
 }
 
-// The design no longer matches the programmed device: ask whether to recompile first (unless
-// the user always recompiles, or no flow can start now).
-void SEDQ_TX_MANAGER::recompile_before_run(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
+// The user runs a design the device was not programmed with: the engine reports what the
+// device makes of it.
+void SEDQ_TX_MANAGER::run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests)
 {
-    if (!SEDQ_VERIFY(!this->is_wizard_mode()))
-        return drop_requests(requests, requests->size());
-    if (m_window->can_compile_now() && !m_cfg_auto_recompile)
+    if (!CHI_CONTROL::run(*requests))
+        drop_requests(requests, requests->size());
+    update_modified_flag();
+}
+
+// The design no longer matches the programmed device: the user recompiles first or runs it
+// anyway. True when the run goes on; the requests of instances the device does not hold are
+// refused then, as they cannot run.
+bool SEDQ_TX_MANAGER::confirm_run_anyway(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests,
+                                         CHI_CONTROL_NODES_SCAN* scan)
+{
+    const int answer = SEDQ_VERIFY(!this->is_wizard_mode()) ? ask_to_recompile() : int(QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
     {
-        QMessageBox question(
-            QMessageBox::Question, QStringLiteral("Corvane"),
-            QStringLiteral("The design has changed. Do you wish to recompile before running the "
-                           "logic analyzer?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_window->dialog_parent());
-        const int answer = question.exec();
-        if (answer == QMessageBox::No)
-        {
-            if (!CHI_CONTROL::run(*requests))
-                drop_requests(requests, requests->size());
-            update_modified_flag();
-            return;
-        }
-        if (answer != QMessageBox::Yes)
-            return drop_requests(requests, requests->size());
+        refuse_requests_off_device(requests, scan);
+        return true;
     }
-    if (!SEDQ_VERIFY(!this->is_wizard_mode()))
-        return drop_requests(requests, requests->size());
-    const bool saved = m_window->ask_to_save();
-    drop_requests(requests, requests->size());
-    if (saved)
+    drop_requests(requests, 0);
+    if (answer == QMessageBox::Yes && SEDQ_VERIFY(!this->is_wizard_mode()) && m_window->ask_to_save())
         m_window->start_recompile();
+    return false;
+}
+
+// Yes without a question when the user always recompiles, or when no flow can start now.
+int SEDQ_TX_MANAGER::ask_to_recompile()
+{
+    if (!m_window->can_compile_now() || m_cfg_auto_recompile)
+        return QMessageBox::Yes;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Corvane"),
+                         QStringLiteral("The design has changed. Do you wish to recompile before running the "
+                                        "logic analyzer?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_window->dialog_parent());
+    return question.exec();
+}
+
+void SEDQ_TX_MANAGER::refuse_requests_off_device(std::vector<CHI_CONTROL::ACQ_PARAMETER>* requests,
+                                                 CHI_CONTROL_NODES_SCAN* scan)
+{
+    for (size_t i = 0; i < requests->size();)
+    {
+        const int instance = request_instance((*requests)[i]);
+        if (is_instance_missing_from_device(scan, instance))
+            refuse_request(requests, i, instance);
+        else
+            ++i;
+    }
 }
 
 // Requests that never start: the logs of the first `with_logs` requests (which this run

@@ -108,18 +108,37 @@ bool SEDQ_TX_MANAGER::get_device_crc(CHI_CONTROL_NODES_SCAN* scan, int instance,
     return entry != nullptr && scan != nullptr && scan->get_node_crc_value(&entry->get_node_info(), crc);
 }
 
+bool SEDQ_TX_MANAGER::get_device_node(int instance, SEDQ_DEVICE_NODE* node)
+{
+    const SDR_TX_INSTANCE* entry =
+        m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_instance_at(instance, false) : nullptr;
+    SDR_DATA_INSTANCE* data_instance = entry != nullptr ? m_tx_session->data_instance_at(instance) : nullptr;
+    if (data_instance == nullptr)
+        return false;
+    node->m_hardware = local_text(m_tx_session->get_jtag_chain_name());
+    node->m_device = local_text(m_tx_session->get_jtag_device_name());
+    node->m_node = node_info_word(data_instance);
+    return true;
+}
+
+bool SEDQ_TX_MANAGER::is_acquiring_on(const SEDQ_DEVICE_NODE& node)
+{
+    const int count = m_tx_session != nullptr && !m_acq_states.empty() ? m_tx_session->get_num_instances() : 0;
+    SEDQ_DEVICE_NODE mine;
+    for (int i = 0; i < count; ++i)
+        if (is_instance_acquiring(i) && get_device_node(i, &mine) && mine == node)
+            return true;
+    return false;
+}
+
 // Whether a reachable device holds no instance of this entry's node at all (never programmed,
-// or with a design without it), as the scan found it, while the design is compiled for the
-// instance's trigger as it is (otherwise the run asks to recompile first). False when the chain
-// could not be scanned: the engine reports what it finds then.
+// or with a design without it), as the scan found it. False when the chain could not be
+// scanned: the engine reports what it finds then.
 bool SEDQ_TX_MANAGER::is_instance_missing_from_device(CHI_CONTROL_NODES_SCAN* scan, int instance)
 {
     const SDR_TX_INSTANCE* entry =
         m_tx_session != nullptr && instance >= 0 ? m_tx_session->get_instance_at(instance, false) : nullptr;
-    SDR_TX_TRIGGER* trigger = entry != nullptr ? m_tx_session->get_trigger_at(instance, false) : nullptr;
-    SDR_DATA_TRIGGER* data_trigger = trigger != nullptr ? trigger->get_data_trigger() : nullptr;
-    if (data_trigger == nullptr || !scan->is_device_available() || scan->is_jtag_comm_error() ||
-        !ice_vtl_check_compatibility(data_trigger, true))
+    if (entry == nullptr || !scan->is_device_available() || scan->is_jtag_comm_error())
         return false;
     unsigned int device_crc = 0;
     return !scan->get_node_crc_value(&entry->get_node_info(), &device_crc);

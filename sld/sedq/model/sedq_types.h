@@ -90,6 +90,20 @@ struct SEDQ_STATE_MACHINE_ERROR
     int m_line_in_state = 0; // 0 = the state's header line
 };
 
+// Where an instance's acquisitions run: the JTAG cable, the device on it and the instance's word
+// on the device. Documents that name the same node share its one acquisition memory.
+struct SEDQ_DEVICE_NODE
+{
+    QString m_hardware;
+    QString m_device;
+    unsigned int m_node = 0;
+
+    bool operator==(const SEDQ_DEVICE_NODE& other) const
+    {
+        return m_node == other.m_node && m_hardware == other.m_hardware && m_device == other.m_device;
+    }
+};
+
 // The trailing instance (or trigger) argument of the model's getters and setters: the one the
 // editor shows. Other argument positions keep their own sentinels.
 constexpr int SEDQ_CURRENT = -1;
