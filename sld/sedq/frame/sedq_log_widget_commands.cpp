@@ -264,15 +264,15 @@ void SEDQ_LOG_WIDGET::remove_selected(const QModelIndexList& rows)
             paths << path;
             continue;
         }
+        // An insert may move the table: the place found before it is not read after it.
         const QStringList trigger = path.mid(0, TRIGGER_DEPTH);
-        const auto found = trigger_of.constFind(trigger);
-        if (found == trigger_of.constEnd())
+        auto found = trigger_of.find(trigger);
+        if (found == trigger_of.end())
         {
-            trigger_of.insert(trigger, logs.size());
+            found = trigger_of.insert(trigger, logs.size());
             logs.push_back({local_name(path, 1), local_name(path, 2), {}});
         }
-        logs[found == trigger_of.constEnd() ? logs.size() - 1 : *found].logs.push_back(
-            local_name(path, 3).toStdString());
+        logs[*found].logs.push_back(local_name(path, 3).toStdString());
     }
     for (const TRIGGER_LOGS& of_trigger : logs)
         sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
