@@ -1,6 +1,7 @@
 // The advanced trigger canvas of a 1600 x 1000 window on a generated condition: Logical Ands
 // over Comparisons of 8-bit Buses of Nodes (every one tapped by the document, so the condition
-// is valid) against Bus Values, expanded and laid out by the tidy tree layout, the Result in
+// is valid) against Bus Values (31, read as a decimal value of the bus's width: the condition
+// holds no error), expanded and laid out by the tidy tree layout, the Result in
 // view. Every case times one event as the user meets it:
 // - repaint/1000, repaint/10000: one repaint of the whole canvas at zoom 10, showing the same
 //   part of the drawing at both sizes; only what is on show is painted and a condition that
@@ -21,13 +22,18 @@
 //   about ten times as long.
 // Each case runs 15 times (the closes 5), all sizes interleaved; the figures are milliseconds
 // of one event, min / median / max.
-// - fresh process: repaint/1000 and repaint/10000 again, each size in a process of its own (as
-//   a user has one drawing open, not both: the other drawing's objects do not share the caches),
-//   the two children of a pair in alternating order; each child shows its drawing, paints it
-//   once and then times 15 repaints (its median counts). Reported: the ratio 10,000 / 1,000 of
-//   each of 7 pairs, min / median / max, the median against the limit 1.5, and the children's
+// - fresh process: the user's path for the same two sizes. The condition of each size is saved
+//   through the window once; each size is then opened in a process of its own (as a user has one
+//   drawing open, not both: the other drawing's objects do not share the caches), the two
+//   children of a pair in alternating order. Each child opens the saved document in a window,
+//   shows its advanced trigger page, zooms to 10 on the Result and lets the window settle, then
+//   times 15 repaints of the canvas, each asked for as an expose asks (update) with the event
+//   loop run until it is painted (its median counts; a child whose drawing does not hold every
+//   object, or that paints less than asked, fails). Reported: the ratio 10,000 / 1,000 of each of
+//   7 pairs, min / median / max, the median against the limit 1.5, and the children's
 //   milliseconds.
 #include "bench_support.h"
+#include "bench_window.h"
 #include "canvas_bench_support.h"
 
 #include "host/standin/sdr_control.h"
@@ -37,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QRegion>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,7 +81,7 @@ void add_comparison(SEDQ_OBJECT* parent, int index, int width)
     if (width > BUS_WIDTH)
         bus->get_property().set(SEDQ_PROPERTY::EXPANDED, 0);
     SEDQ_OBJECT* value = sedq_bench_add_input(comparison, SEDQ_OBJECT::LIBRARY_BUS_VALUE);
-    value->get_property().set_setting_text(SEDQ_PROPERTY::BUS_VALUE, QStringLiteral("1f"),
+    value->get_property().set_setting_text(SEDQ_PROPERTY::BUS_VALUE, QStringLiteral("31"),
                                            SEDQ_PROPERTY::BY_CONTEXT);
 }
 
@@ -201,7 +208,7 @@ void edit_repaint(benchmark::State& state)
     {
         odd = !odd;
         value->get_property().set_setting_text(SEDQ_PROPERTY::BUS_VALUE,
-                                               odd ? QStringLiteral("1e") : QStringLiteral("1f"),
+                                               odd ? QStringLiteral("30") : QStringLiteral("31"),
                                                SEDQ_PROPERTY::BY_CONTEXT);
         report(state, time_repaint(b));
     }
@@ -278,26 +285,91 @@ double median_of(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// In a child process: the drawing of `objects` shown and painted once, then the median
-// milliseconds of SAMPLES repaints, printed.
-int repaint_child(int objects)
+// The documents the fresh processes open: a condition of `objects` objects made as the other
+// cases make it, saved through the window (File > Save As a user would give it a name).
+QTemporaryDir& folder()
 {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+struct SAVED_DRAWING
+{
+    QString path;
+    int objects = 0; // the condition's objects, as the window that saved it held them
+};
+
+SAVED_DRAWING saved_drawing(int objects)
+{
+    SAVED_DRAWING saved{folder().filePath(QStringLiteral("condition_%1.vtl").arg(objects)), 0};
     CANVAS_BENCH b(objects, 0, true);
-    b.canvas->set_zoom_positions(10);
-    b.canvas->render(&b.canvas_image);
+    b.canvas->save_undo_state(true);
+    saved.objects = b.canvas->get_object_list()->size();
+    if (!b.frame->save_file(saved.path))
+    {
+        std::fprintf(stderr, "canvas_paint_bench: the condition of %d objects is not saved\n", objects);
+        std::exit(1);
+    }
+    return saved;
+}
+
+// Counts the canvas's paint events, so that a repaint that paints nothing is caught.
+struct PAINT_COUNTER : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// In a child process, as a user meets the drawing: the saved document opened in a window, its
+// advanced trigger page shown, the view zoomed to 10 and on the Result, the window settled; then
+// the median milliseconds of SAMPLES repaints of the canvas (each asked for as an expose asks,
+// and the event loop run until it is painted), printed. `objects`: the objects the condition
+// must hold.
+int repaint_child(const QString& path, int objects)
+{
+    SEDQ_BENCH_WINDOW window(path);
+    if (!window.opened)
+        return 1;
+    window.frame->get_layout_widget()->get_data_setup_tab_widget(SEDQ_CURRENT)->setCurrentIndex(
+        SEDQ_BENCH_CANVAS_EDITOR::CANVAS_PAGE);
+    sedq_bench_settle();
+    SEDQ_OBJECT_WIDGET* canvas = window.frame->get_layout_widget()->get_object_widget();
+    QList<SEDQ_OBJECT*>* list = canvas != nullptr ? canvas->get_object_list() : nullptr;
+    if (list == nullptr || list->size() != objects)
+        return 1;
+    canvas->set_zoom_positions(10);
+    canvas->ensure_visible(list->at(sedq_get_object_index(list, SEDQ_OBJECT::LEVEL_RESULT)));
+    canvas->select(nullptr);
+    sedq_bench_settle();
+    PAINT_COUNTER counter;
+    canvas->installEventFilter(&counter);
     std::vector<double> ms;
     for (int i = 0; i < SAMPLES; ++i)
-        ms.push_back(time_repaint(b) / 1e6);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        canvas->update();
+        sedq_bench_settle();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (counter.paints != SAMPLES)
+        return 1;
     std::printf("%f\n", median_of(ms));
     return 0;
 }
 
-double run_repaint_child(const char* self, int objects)
+double run_repaint_child(const char* self, const SAVED_DRAWING& drawing)
 {
     QProcess child;
-    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--repaint-child"), QString::number(objects)});
+    child.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("--repaint-child"), drawing.path, QString::number(drawing.objects)});
     child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toDouble();
+    return child.exitCode() == 0 ? child.readAllStandardOutput().trimmed().toDouble() : 0.0;
 }
 
 void print_spread(const char* what, const std::vector<double>& values)
@@ -310,6 +382,7 @@ void print_spread(const char* what, const std::vector<double>& values)
 void repaint_in_fresh_processes(const char* self)
 {
     constexpr int PAIRS = 7;
+    const SAVED_DRAWING drawings[2] = {saved_drawing(1000), saved_drawing(10000)};
     std::vector<double> small, large, ratios;
     for (int pair = 0; pair < PAIRS; ++pair)
     {
@@ -317,18 +390,20 @@ void repaint_in_fresh_processes(const char* self)
         for (int k = 0; k < 2; ++k)
         {
             const int which = pair % 2 == 0 ? k : 1 - k;
-            ms[which] = run_repaint_child(self, which == 0 ? 1000 : 10000);
+            ms[which] = run_repaint_child(self, drawings[which]);
         }
         if (ms[0] <= 0 || ms[1] <= 0)
         {
-            std::fprintf(stderr, "canvas_paint_bench: a repaint child failed\n");
+            std::fprintf(stderr, "canvas_paint_bench: a repaint child did not open, show or paint its drawing\n");
             std::exit(1);
         }
         small.push_back(ms[0]);
         large.push_back(ms[1]);
         ratios.push_back(ms[1] / ms[0]);
     }
-    std::printf("\nrepaint, each size in a fresh process (%d pairs, alternating), min / median / max\n", PAIRS);
+    std::printf("\nrepaint, each size in a fresh process that opens its saved drawing (%d pairs, alternating), "
+                "min / median / max\n",
+                PAIRS);
     print_spread("ms per repaint, 1000 objects", small);
     print_spread("ms per repaint, 10000 objects", large);
     print_spread("ratio 10000 / 1000 per pair", ratios);
@@ -355,8 +430,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--repaint-child") == 0)
-        return repaint_child(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--repaint-child") == 0)
+        return repaint_child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc == 2 && std::strcmp(argv[1], "--fresh-processes") == 0)
     {
         repaint_in_fresh_processes(argv[0]);

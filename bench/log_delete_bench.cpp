@@ -1,26 +1,33 @@
 // Deleting data logs in the data log pane, on the user's path: an editor window (1600 x 1000,
-// offscreen) opened on a document whose trigger keeps N logs of earlier acquisitions (named
-// log_1 ... log_N as an autorun names them, each with its samples in the file), the trigger's
-// item expanded. A click on a log and a Shift+click on another select a run of them, the Delete
-// key on the tree asks whether to go on, Yes is answered, and the event loop runs until nothing
-// is left to deliver (the panes rebuilt). Timed from the key to the settled window.
+// offscreen) opened on a document whose trigger keeps N logs of an autorun (named log_1 ...
+// log_N as an autorun names them; nine signals, each log with samples of its own and the wire
+// names it was acquired from, every 50th taken with the power-up trigger), the trigger's item
+// expanded. A click on a log and a Shift+click on another select a run of them, the Delete key
+// on the tree shows the question "This modification ... cannot be undone", its Yes is pressed,
+// and the event loop runs until nothing is left to deliver (the panes refreshed and painted).
+// Timed from the key to the settled window.
 //   last_half/N   the last N/2 logs (the oldest kept), N = 1,000, 10,000, 30,000 and 100,000.
 //   first_half/N  the first N/2 logs (the newest kept), the same sizes.
-// Each case runs 5 times in a window of its own, all sizes interleaved; the figures are seconds
-// per Delete, min / median / max. Target: 100,000 within 15x of 10,000 (linear is 10x).
-// Every repetition checks that exactly the logs left unselected remain, in order; a case that
-// cannot do what it measures stops the program with a message and exit code 1.
+// Each case runs 5 times, each time in a window of its own on a fresh copy of the document, all
+// sizes interleaved; the figures are seconds per Delete, min / median / max, and the ratio of
+// the medians 100,000 / 10,000 beside its limit 15 (linear is 10). After every Delete (untimed)
+// the logs left must be exactly those not selected, in order, in the document and in the pane;
+// File > Save writes them and a window opened on the saved file must show exactly those. A case
+// that cannot do what it measures stops the program with a message and exit code 1.
 #include "bench_support.h"
 #include "bench_window.h"
 
 #include "host/sdr/sdr_file.h"
+#include "host/sdr/sdr_tx_signal_set.h"
 #include "host/standin/msg_control.h"
+#include "host/standin/qui_control.h"
 #include "host/standin/sdr_control.h"
 #include "sedq/frame/sedq_log_widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QItemSelectionModel>
+#include <QFile>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +35,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace
@@ -36,7 +42,8 @@ namespace
 constexpr int REPETITIONS = 5;
 constexpr int DEPTH = 64;
 constexpr int CHANNELS = 9;
-constexpr int ANSWER_YES = 6;
+constexpr int POWER_UP_EVERY = 50;
+const char* const QUESTION = "cannot be undone";
 
 QTemporaryDir& folder()
 {
@@ -52,23 +59,26 @@ QTemporaryDir& folder()
     std::_Exit(1);
 }
 
-// Samples of an acquisition of nine signals: a counter's low bits and a few slower ones.
-standin::sdr::log_spec acquisition(const std::string& name)
+// The samples of acquisition `run` of nine signals: a counter's low bits, started where the run
+// left it, and a few slower ones.
+standin::sdr::log_spec acquisition(int run)
 {
     standin::sdr::log_spec log;
-    log.name = name;
+    log.name = "log_" + std::to_string(run);
     log.depth = DEPTH;
+    log.power_up = run % POWER_UP_EVERY == 0;
     for (int channel = 0; channel < CHANNELS; ++channel)
     {
         std::string bits(DEPTH, '0');
         for (int sample = 0; sample < DEPTH; ++sample)
-            bits[size_t(sample)] = ((sample >> channel) & 1) != 0 ? '1' : '0';
+            bits[size_t(sample)] = (((sample + run) >> channel) & 1) != 0 ? '1' : '0';
         log.channels.push_back(bits);
     }
     return log;
 }
 
-// One instance whose trigger keeps `logs` logs, the newest shown, the trigger's item expanded.
+// One instance whose trigger keeps `logs` logs of an autorun, the newest shown, the instance's,
+// the set's and the trigger's items expanded.
 QString document(int logs)
 {
     const QString path = folder().filePath(QStringLiteral("logs_%1.vtl").arg(logs));
@@ -81,19 +91,26 @@ QString document(int logs)
     set->set_expanded_status(true);
     SDR_DATA_TRIGGER* trigger = set->m_triggers[0].get();
     trigger->set_expanded_status(true);
-    SDR_DATA_LOG* first = standin::sdr::make_log(trigger, acquisition("log_1"));
-    for (int i = 1; i < logs; ++i)
-    {
-        auto log = std::make_unique<SDR_DATA_LOG>(trigger, "log_" + std::to_string(i + 1));
-        log->m_signal_set = first->m_signal_set;
-        log->m_payload = first->m_payload;
-        trigger->m_logs.push_back(std::move(log));
-    }
-    trigger->m_active_log[0] = logs - 1;
+    for (int channel = 0; channel < CHANNELS; ++channel)
+        standin::sdr::add_node(trigger, {"top|counter|q[" + std::to_string(channel) + "]"});
+    SDR_TX_SIGNAL_SET::sync_data_list(trigger->m_signal_set, trigger);
+    trigger->m_signal_set->edit_transient().clock_name = "top|clk";
+    for (int run = 1; run <= logs; ++run)
+        standin::sdr::make_log(trigger, acquisition(run));
     session->clear_modified();
     std::string error;
     if (!sdr_write_session_file(*session, path.toStdString(), &error))
         fail("cannot write " + path.toStdString() + ": " + error);
+    return path;
+}
+
+// A copy of the document for one repetition, which its Delete and Save change.
+QString fresh_copy(int logs)
+{
+    static int copies = 0;
+    const QString path = folder().filePath(QStringLiteral("copy_%1.vtl").arg(++copies));
+    if (!QFile::copy(document(logs), path))
+        fail("cannot copy the document of " + std::to_string(logs) + " logs");
     return path;
 }
 
@@ -116,53 +133,77 @@ struct WINDOW : SEDQ_BENCH_WINDOW
         return item;
     }
 
-    // The run of logs [from, to) selected as a click and a Shift+click select it.
+    // A click on the log at `row`, the view scrolled to it first as the user scrolls.
+    void click(int row, Qt::KeyboardModifiers keys) const
+    {
+        QTreeView* tree = pane->get_tree();
+        const QModelIndex index = trigger_item()->child(row)->index();
+        tree->scrollTo(index);
+        sedq_bench_settle();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualRect(index).center());
+    }
+
+    // The run of logs [from, to) selected by a click on the first and a Shift+click on the last.
     void select(int from, int to) const
     {
         QStandardItem* trigger = trigger_item();
         if (trigger == nullptr || trigger->rowCount() < to)
             fail("the pane does not show the trigger's logs");
-        QTreeView* tree = pane->get_tree();
-        tree->selectionModel()->setCurrentIndex(trigger->child(from)->index(), QItemSelectionModel::ClearAndSelect);
-        tree->selectionModel()->select(QItemSelection(trigger->child(from)->index(), trigger->child(to - 1)->index()),
-                                       QItemSelectionModel::ClearAndSelect);
+        QApplication::setActiveWindow(frame->window());
+        click(from, Qt::NoModifier);
+        click(to - 1, Qt::ShiftModifier);
+        sedq_bench_settle();
+        if (pane->get_tree()->selectionModel()->selectedIndexes().size() != to - from)
+            fail("the clicks did not select the logs " + std::to_string(from) + " to " + std::to_string(to - 1));
     }
 
-    // Delete on the tree, Yes answered, the window settled: seconds.
+    // Delete on the tree, Yes pressed in the question, the window settled: seconds.
     double delete_selection() const
     {
-        QApplication::setActiveWindow(frame->window());
         pane->get_tree()->setFocus(Qt::OtherFocusReason);
         sedq_bench_settle();
-        standin::msg::push_answer(ANSWER_YES);
+        standin::qui::push_dialog_answer(QString::fromLatin1(QUESTION), QMessageBox::Yes);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(pane->get_tree(), Qt::Key_Delete);
         sedq_bench_settle();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (standin::msg::pending_answers() != 0)
-            fail("Delete did not ask whether to go on");
+        if (standin::qui::pending_dialog_answers() != 0 || !standin::qui::unanswered_dialogs().empty())
+            fail("Delete did not ask whether to go on, or asked something else: " +
+                 std::to_string(standin::qui::pending_dialog_answers()) + " answers left, " +
+                 (standin::qui::unanswered_dialogs().empty() ? std::string("none unanswered")
+                                                             : standin::qui::unanswered_dialogs().back()));
         return seconds;
     }
 
-    // The logs are log_1 ... log_N less those of [from, to), in order.
+    // The logs are log_1 ... log_N less those of [from, to), in order, in the document and in
+    // the pane.
     void check_left(int logs, int from, int to) const
     {
         const int left = tx->get_num_logs(0, 0, 0);
         if (left != logs - (to - from))
             fail(std::to_string(left) + " of " + std::to_string(logs) + " logs are left");
+        QStandardItem* trigger = trigger_item();
+        if (trigger == nullptr || trigger->rowCount() != left)
+            fail("the pane does not show the logs left");
         for (int shown = 0, log = 0; log < logs; ++log)
         {
             if (log >= from && log < to)
                 continue;
-            const char* name = tx->get_log_name_at(0, 0, 0, shown);
-            if (name == nullptr || std::string(name) != "log_" + std::to_string(log + 1))
-                fail("the log left at " + std::to_string(shown) + " is not log_" + std::to_string(log + 1));
+            const std::string name = "log_" + std::to_string(log + 1);
+            const char* stored = tx->get_log_name_at(0, 0, 0, shown);
+            if (stored == nullptr || stored != name || trigger->child(shown)->text().toStdString() != name)
+                fail("the log left at " + std::to_string(shown) + " is not " + name);
             ++shown;
         }
-        QStandardItem* trigger = trigger_item();
-        if (trigger == nullptr || trigger->rowCount() != left)
-            fail("the pane does not show the logs left");
+    }
+
+    void save() const
+    {
+        frame->get_menu_record()->file_menu->save_action->trigger();
+        sedq_bench_settle();
+        if (frame->isWindowModified())
+            fail("File > Save did not save the document");
     }
 
     SEDQ_LOG_WIDGET* pane = nullptr;
@@ -173,13 +214,19 @@ void delete_half(benchmark::State& state, bool last)
     const int logs = int(state.range(0));
     const int from = last ? logs / 2 : 0;
     const int to = last ? logs : logs / 2;
-    const QString path = document(logs);
     for (auto _ : state)
     {
-        WINDOW window(path);
-        window.select(from, to);
-        const double seconds = window.delete_selection();
-        window.check_left(logs, from, to);
+        const QString path = fresh_copy(logs);
+        double seconds = 0;
+        {
+            WINDOW window(path);
+            window.select(from, to);
+            seconds = window.delete_selection();
+            window.check_left(logs, from, to);
+            window.save();
+        }
+        WINDOW(path).check_left(logs, from, to);
+        QFile::remove(path);
         state.SetIterationTime(seconds);
         state.counters["s"] = seconds;
     }
@@ -191,6 +238,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    standin::msg::set_interactive(true); // the question is a real message box, as a user meets it
     const std::vector<int> sizes = {1000, 10000, 30000, 100000};
     for (bool last : {true, false})
     {

@@ -15,10 +15,12 @@
 //                 us_per_table is the time over the tables the dialog shows (it loads all), and
 //                 must stay within 1.5x from 100 to 2,000 (no add costs more than linear).
 //   import/N      into a freshly opened demo, in a window of its own for each import, the user's
-//                 whole path: the Mnemonic Table Setup dialog, Import Table..., the file chosen (a
-//                 source of N tables, named otherwise than the demo's), Select All, OK, then the
-//                 setup dialog's OK; timed from the setup dialog's opening to the window settled
-//                 (every update delivered). N = 1,024, 16,384 and 65,535 (the demo then holds
+//                 whole path: Edit > Mnemonic Table Setup... (the dialog runs modally), Import
+//                 Table..., the file chosen (a source of N tables, named otherwise than the
+//                 demo's, copied under a name of its own for each import: the editor keeps a
+//                 source it opened, and a user's import reads the file), Select All, OK, then the
+//                 setup dialog's OK; timed from the menu command to the window settled (every
+//                 update delivered). N = 1,024, 16,384 and 65,535 (the demo then holds
 //                 as many tables as the analyzer file may hold, less the one a log may bring);
 //                 target: 65,535 within 5x of 16,384 (linear is 4x).
 //   open/N        the same source file opened as a user opens it, in a fresh process of the host
@@ -47,6 +49,7 @@
 #include "tests/support/next_dialog.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -283,6 +286,17 @@ QString source(int tables)
     return document(tables, "lib_");
 }
 
+// A copy of the source under a name of its own, for each import: the editor keeps a source it
+// opened for the rest of its run, and a user's import reads the file.
+QString fresh_source(int tables)
+{
+    static int copies = 0;
+    const QString path = folder().filePath(QStringLiteral("library_%1_%2.vtl").arg(tables).arg(++copies));
+    if (!QFile::copy(source(tables), path))
+        fail("cannot copy the source of " + std::to_string(tables) + " tables");
+    return path;
+}
+
 // A fresh copy of the bundled demo, for an import into a window of its own.
 QString fresh_demo()
 {
@@ -293,34 +307,40 @@ QString fresh_demo()
     return path;
 }
 
-// Mnemonic Table Setup on the window, Import Table..., the file, Select All, OK, and the setup
-// dialog's OK, as a user clicks them; the event loop runs until the window is settled.
+// Edit > Mnemonic Table Setup... on the window (the setup dialog runs modally), Import Table...,
+// the file chosen, Select All, OK, and the setup dialog's OK, as a user clicks them; the event
+// loop runs until the window is settled.
 void import_through_the_setup_dialog(WINDOW& window, const QString& from)
 {
+    bool setup_shown = false;
     bool imported = false;
     standin::afcq::push_file_dialog_result(true, from);
-    on_next_dialog<SEDQ_MNEMONIC_IMPORT_DLG>([&imported](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
-        imported = dialog->get_source() != nullptr;
-        dialog->get_select_all_button()->click();
-        dialog->get_button_box()->button(QDialogButtonBox::Ok)->click();
+    on_next_dialog<SEDQ_MNEMONIC_DLG>([&setup_shown, &imported](SEDQ_MNEMONIC_DLG* setup) {
+        setup_shown = true;
+        on_next_dialog<SEDQ_MNEMONIC_IMPORT_DLG>([&imported](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
+            imported = dialog->get_source() != nullptr;
+            dialog->get_select_all_button()->click();
+            dialog->get_button_box()->button(QDialogButtonBox::Ok)->click();
+        });
+        setup->get_import_button()->click();
+        setup->get_button_box()->button(QDialogButtonBox::Ok)->click();
     });
-    {
-        SEDQ_MNEMONIC_DLG setup(window.view, window.frame.get());
-        setup.show();
-        setup.get_import_button()->click();
-        setup.get_button_box()->button(QDialogButtonBox::Ok)->click();
-    }
+    emit window.frame->get_menu_record()->edit_menu->aboutToShow();
+    QAction* command = window.manager->get_action(AFCQ_SEDQ_MNEMONIC_TABLE_SETUP_ACTION, QVariant());
+    if (command == nullptr || !command->isEnabled())
+        fail("Mnemonic Table Setup... is not offered");
+    command->trigger();
     settle();
-    if (!imported)
-        fail("the import dialog did not open " + from.toStdString());
+    if (!setup_shown || !imported)
+        fail("the setup dialog did not import " + from.toStdString());
 }
 
 void import(benchmark::State& state)
 {
     const int tables = int(state.range(0));
-    const QString from = source(tables);
     for (auto _ : state)
     {
+        const QString from = fresh_source(tables);
         WINDOW window(fresh_demo());
         const int before = document_tables(window);
         QElapsedTimer timer;
@@ -406,5 +426,5 @@ int main(int argc, char** argv)
                              2.0);
     }
     windows().clear();
-    return 0;
+    return reporter.exit_code();
 }

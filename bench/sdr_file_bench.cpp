@@ -478,6 +478,31 @@ std::unique_ptr<SDR_DATA_SESSION> xml_document(int which, const std::string& nam
 }
 constexpr int XML_DOCUMENTS = 4;
 
+// One line of a case: the open's and expat's milliseconds and the ratio of each pair, min /
+// median / max, beside the limit.
+void print_spreads(const char* what, int document, const std::vector<double>& open_ms,
+                   const std::vector<double>& expat_ms)
+{
+    if (open_ms.empty() || expat_ms.empty())
+        return;
+    const std::vector<double> pairs = ratios(open_ms, expat_ms);
+    const auto spread = [](const std::vector<double>& v) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f / %.1f / %.1f", *std::min_element(v.begin(), v.end()), median(v),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(text);
+    };
+    const auto ratio = [](const std::vector<double>& v) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", *std::min_element(v.begin(), v.end()), median(v),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(text);
+    };
+    std::printf("document %d, %s: open ms %s, expat ms %s, ratio %s (limit 2)%s\n", document, what,
+                spread(open_ms).c_str(), spread(expat_ms).c_str(), ratio(pairs).c_str(),
+                median(pairs) <= 2 ? "" : " (over the limit)");
+}
+
 void BM_document_xml_against_expat(benchmark::State& state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/sdr_file_bench-XXXXXX"));
@@ -511,6 +536,7 @@ void BM_document_xml_against_expat(benchmark::State& state)
     report(state, "open_ms", open_ms);
     report(state, "expat_ms", expat_ms);
     state.counters["document_MiB"] = double(document_size) / (1 << 20);
+    print_spreads("open in this process, again and again", int(state.range(0)), open_ms, expat_ms);
 }
 BENCHMARK(BM_document_xml_against_expat)->DenseRange(0, XML_DOCUMENTS - 1)->Iterations(9)->Unit(benchmark::kMillisecond);
 
@@ -549,17 +575,10 @@ void BM_first_open_against_expat(benchmark::State& state)
     }
     if (open_ms.empty())
         return;
-    const std::vector<double> pairs = ratios(open_ms, expat_ms);
-    report(state, "first_ratio", pairs);
+    report(state, "first_ratio", ratios(open_ms, expat_ms));
     report(state, "first_open_ms", open_ms);
     report(state, "first_expat_ms", expat_ms);
-    const auto line = [](const std::vector<double>& v) {
-        return std::to_string(*std::min_element(v.begin(), v.end())) + " / " + std::to_string(median(v)) + " / " +
-               std::to_string(*std::max_element(v.begin(), v.end()));
-    };
-    std::printf("first open in a fresh process, document %d: open ms %s, expat ms %s, ratio %s (limit 2x)%s\n",
-                int(state.range(0)), line(open_ms).c_str(), line(expat_ms).c_str(), line(pairs).c_str(),
-                median(pairs) <= 2 ? "" : " (over the limit)");
+    print_spreads("first open of a fresh process", int(state.range(0)), open_ms, expat_ms);
 }
 BENCHMARK(BM_first_open_against_expat)->DenseRange(1, 2)->Iterations(9)->Unit(benchmark::kMillisecond);
 
@@ -616,8 +635,20 @@ int time_expat_once(const char* path)
     return 0;
 }
 
+// For a profiler run of a first open: writes document D of BM_document_xml_against_expat to `path`.
+int write_document(int which, const char* path)
+{
+    std::string error;
+    if (sdr_write_session_file(*xml_document(which, path), path, &error))
+        return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--write-document") == 0)
+        return write_document(std::atoi(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--time-open-session") == 0)
         return time_open_session(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--time-expat") == 0)

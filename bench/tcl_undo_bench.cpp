@@ -1,7 +1,8 @@
 // Undo and Redo from a Tcl script in the host application, and the edit that follows. The demo
 // (its design grown with single-bit instances to add) holds 200 mnemonic tables besides its own.
 // Each repetition opens it afresh in the host application (batch mode), makes two undoable
-// edits with sedq_add_node, then runs one script of R rounds of two sedq_undo_view and two
+// edits with sedq_add_node (one sedq_undo_view and one sedq_redo_view checked to take the last
+// back and make it again), then runs one script of R rounds of two sedq_undo_view and two
 // sedq_redo_view, as a script does it: no turn of the event loop between its commands. The next
 // edit, one more sedq_add_node, is timed from the command to the event loop run dry (every pane
 // refreshed, whatever the rounds left for it), R = 10 and 1,000.
@@ -183,6 +184,12 @@ void undo_redo(benchmark::State& state)
         drain();
         if (node_count(window) != before + 2)
             fail("the two edits before the rounds were not made");
+        eval("sedq_undo_view");
+        const int undone = node_count(window);
+        eval("sedq_redo_view");
+        drain();
+        if (undone != before + 1 || node_count(window) != before + 2)
+            fail("sedq_undo_view and sedq_redo_view do not take back and make again the last edit");
         QElapsedTimer timer;
         timer.start();
         eval(script);

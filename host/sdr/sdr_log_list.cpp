@@ -73,6 +73,48 @@ std::unique_ptr<SDR_DATA_LOG> SDR_LOG_LIST::take(size_t index)
     return log;
 }
 
+SDR_LOG_LIST::LOGS SDR_LOG_LIST::take_marked(const std::vector<bool>& marked)
+{
+    LOGS taken;
+    if (marked.size() != m_logs.size())
+        return taken;
+    note_changed();
+    size_t kept = 0;
+    SDR_DATA_LOG* previous = nullptr;
+    for (size_t i = 0; i < m_logs.size(); ++i)
+    {
+        SDR_DATA_LOG* log = m_logs[i].get();
+        if (marked[i])
+        {
+            uncount(log);
+            log->m_list = nullptr;
+            log->m_previous = nullptr;
+            log->m_next = nullptr;
+            taken.push_back(std::move(m_logs[i]));
+            continue;
+        }
+        follow(log, previous);
+        m_logs[kept++] = std::move(m_logs[i]);
+        previous = log;
+    }
+    if (previous != nullptr)
+        previous->m_next = nullptr;
+    m_logs.resize(kept);
+    return taken;
+}
+
+// `log`, kept, follows `previous` now; it counts again only when that is not the log it followed.
+void SDR_LOG_LIST::follow(SDR_DATA_LOG* log, SDR_DATA_LOG* previous)
+{
+    if (previous != nullptr)
+        previous->m_next = log;
+    if (log->m_previous == previous)
+        return;
+    uncount(log);
+    log->m_previous = previous;
+    count(log);
+}
+
 void SDR_LOG_LIST::clear()
 {
     note_changed();

@@ -52,6 +52,10 @@ public:
     void push_back(std::unique_ptr<SDR_DATA_LOG> log);
     // Takes the log at `index` out of the list; null for an index out of range.
     std::unique_ptr<SDR_DATA_LOG> take(size_t index);
+    // Takes out the logs whose entry of `marked` (one per log) is set, in their order, in one
+    // walk: the logs kept close up, and only those that follow another log now count again.
+    // Nothing is taken when `marked` does not have one entry per log.
+    LOGS take_marked(const std::vector<bool>& marked);
     void clear();
 
     // What the logs of the list count, summed.
@@ -68,6 +72,7 @@ public:
 private:
     void count(SDR_DATA_LOG* log);
     void uncount(SDR_DATA_LOG* log);
+    void follow(SDR_DATA_LOG* log, SDR_DATA_LOG* previous);
     static quint64 next_stamp();
 
     LOGS m_logs;

@@ -52,7 +52,8 @@ void refresh_from(SDR_NODE_ROW* row, const SDR_NODE_ROW& source)
         row->mnemonic_table = source.mnemonic_table;
 }
 
-bool same_row(const SDR_NODE_ROW& a, const SDR_NODE_ROW& b)
+// Rows equal in all but the trigger row they point at (link_row, a hint).
+bool same_row_but_link(const SDR_NODE_ROW& a, const SDR_NODE_ROW& b)
 {
     return a.link_id == b.link_id && a.name == b.name && a.signal_type == b.signal_type && a.alias == b.alias
            && a.display_type == b.display_type && a.depth == b.depth && a.subtree_end == b.subtree_end
@@ -61,18 +62,28 @@ bool same_row(const SDR_NODE_ROW& a, const SDR_NODE_ROW& b)
            && a.inverted == b.inverted && a.node_flag == b.node_flag && a.radix == b.radix
            && a.lsb_to_msb == b.lsb_to_msb && a.mnemonic_table == b.mnemonic_table && a.link_mask == b.link_mask
            && a.link_mask2 == b.link_mask2 && a.link_type == b.link_type && a.plugin_group == b.plugin_group
-           && a.wire_index == b.wire_index && a.data_tab_only == b.data_tab_only && a.link_row == b.link_row
+           && a.wire_index == b.wire_index && a.data_tab_only == b.data_tab_only
            && a.parent_row == b.parent_row && a.has_debug_port_out == b.has_debug_port_out
            && a.debug_port_out == b.debug_port_out;
 }
 
-bool same_list(const SDR_NODE_LIST& a, const SDR_NODE_LIST& b)
+bool same_list_but_links(const SDR_NODE_LIST& a, const SDR_NODE_LIST& b)
 {
     if (a.size() != b.size())
         return false;
     for (int i = 0; i < a.size(); ++i)
     {
-        if (!same_row(a[i], b[i]))
+        if (!same_row_but_link(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool same_links(const SDR_NODE_LIST& a, const SDR_NODE_LIST& b)
+{
+    for (int i = 0; i < a.size(); ++i)
+    {
+        if (a[i].link_row != b[i].link_row)
             return false;
     }
     return true;
@@ -353,8 +364,18 @@ void SDR_TX_SIGNAL_SET::sync_data_list(SDR_DATA_SIGNAL_SET* set, SDR_DATA_TRIGGE
     SDR_NODE_LIST next = builder.build(set->state().data_list);
     // A bus of which bits are no longer captured says which it shows.
     sdr_fit_range_names(next);
-    if (same_list(next, set->state().data_list))
+    if (same_list_but_links(next, set->state().data_list))
+    {
+        // A list read from a file points at no trigger rows yet: the hints are written into it,
+        // where making it anew would copy every data list of a document as it opens.
+        if (!same_links(next, set->state().data_list))
+        {
+            SDR_NODE_LIST& rows = set->edit_transient().data_list;
+            for (int i = 0; i < rows.size(); ++i)
+                rows[i].link_row = next.at(i).link_row;
+        }
         return;
+    }
     if (!as_edit)
     {
         set->edit_transient().data_list = next;

@@ -279,6 +279,86 @@ TEST_F(log_widget_test, deleted_logs_stay_deleted_through_save_and_reopen)
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
+// A Delete keeps the items of the logs left, and with them what the view holds of them
+// (selection, scroll position), whether the pane removed the logs itself or the document lost
+// them otherwise; ranges selected over each other remove each log once; while a name two logs hold
+// is shown, both items are marked.
+TEST_F(log_widget_test, a_delete_keeps_the_items_of_the_logs_left)
+{
+    using NAMES = std::vector<std::string>;
+    const NAMES six{"log_1", "log_2", "log_3", "log_4", "log_5", "log_6"};
+    const struct
+    {
+        const char* name;
+        NAMES logs;
+        std::vector<std::pair<int, int>> selected; // ranges of rows, first and last
+        NAMES removed_otherwise;                   // by the model, as a script removes them
+        QStringList left;
+        QStringList marked;
+    } rows[] = {
+        {"a run in the middle", six, {{2, 3}}, {}, {"log_1", "log_2", "log_5", "log_6"}, {"log_6"}},
+        {"runs apart, the shown log among them", six, {{1, 1}, {4, 5}}, {}, {"log_1", "log_3", "log_4"}, {"log_4"}},
+        {"ranges selected over each other", six, {{1, 3}, {2, 4}}, {}, {"log_1", "log_6"}, {"log_6"}},
+        {"logs removed otherwise", six, {}, {"log_2", "log_4"}, {"log_1", "log_3", "log_5", "log_6"}, {"log_6"}},
+        {"a name two logs hold", {"x", "y", "x", "z"}, {{3, 3}}, {}, {"x", "y", "x"}, {"x", "x"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        open_trees({{"alpha", {{"set_a", {{"trigger_a", row.logs, {}, true}}, true}}}});
+        QStandardItem* trigger = item_at(0, "alpha/set_a/trigger_a");
+        ASSERT_NE(trigger, nullptr);
+        QItemSelectionModel* selection = log_pane(0)->get_tree()->selectionModel();
+        std::vector<bool> going(row.logs.size(), false);
+        for (const auto& range : row.selected)
+        {
+            selection->select(QItemSelection(trigger->child(range.first)->index(), trigger->child(range.second)->index()),
+                              QItemSelectionModel::Select);
+            std::fill(going.begin() + range.first, going.begin() + range.second + 1, true);
+        }
+        std::vector<std::pair<QPersistentModelIndex, QStandardItem*>> kept;
+        for (int log = 0; log < trigger->rowCount(); ++log)
+            if (!going[size_t(log)] && std::find(row.removed_otherwise.begin(), row.removed_otherwise.end(),
+                                                 row.logs[size_t(log)]) == row.removed_otherwise.end())
+                kept.emplace_back(trigger->child(log)->index(), trigger->child(log));
+        if (row.selected.empty())
+        {
+            for (const std::string& log : row.removed_otherwise)
+                tx()->remove_log_tree_item("set_a", "trigger_a", log.c_str());
+            tx()->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REBUILD | SEDQ_UPDATE_LOG));
+            refresh();
+        }
+        else
+        {
+            focus(0);
+            standin::msg::push_answer(6);
+            action_of(ACTION_DELETE)->trigger();
+            refresh();
+        }
+        ASSERT_EQ(item_at(0, "alpha/set_a/trigger_a"), trigger) << "the tree was made anew";
+        QStringList left;
+        QStringList marked;
+        for (int log = 0; log < trigger->rowCount(); ++log)
+        {
+            left << trigger->child(log)->text();
+            if (same_icon(trigger->child(log)->icon(), 57))
+                marked << trigger->child(log)->text();
+        }
+        EXPECT_EQ(left, row.left);
+        EXPECT_EQ(marked, row.marked);
+        ASSERT_EQ(kept.size(), size_t(trigger->rowCount()));
+        for (size_t log = 0; log < kept.size(); ++log)
+        {
+            EXPECT_TRUE(kept[log].first.isValid()) << "the item of " << row.left.value(int(log)).toStdString();
+            EXPECT_EQ(trigger->child(int(log)), kept[log].second) << row.left.value(int(log)).toStdString();
+        }
+        EXPECT_EQ(tx()->get_num_logs(0, 0, 0), row.left.size());
+        EXPECT_TRUE(standin::msg::internal_errors().empty());
+        close_frame(m_frame);
+        m_frame = nullptr;
+    }
+}
+
 TEST_F(log_widget_test, deleting_the_instance_item_removes_the_instance_and_its_tab)
 {
     open_two();

@@ -95,3 +95,38 @@ TEST(mnemonic_sets, symbols_drop_control_characters_and_round_trip)
     copy.load(sets.to_contents());
     EXPECT_EQ(copy.to_contents(), sets.to_contents());
 }
+
+// OK compares the copy with the document in the form a copy loaded from it gives back; that form
+// is had without a copy for the tables load keeps as they are, and must be the same for the rest.
+TEST(mnemonic_sets, the_loaded_form_is_what_a_loaded_copy_gives_back)
+{
+    using TABLES = QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>;
+    const auto table = [](const QByteArray& name, int width, const QVector<SDR_DATA_MNEMONICS_ENTRY>& entries) {
+        SDR_DATA_MNEMONICS_TABLE_CONTENT content;
+        content.name = name;
+        content.width = width;
+        content.entries = entries;
+        return content;
+    };
+    const struct
+    {
+        const char* name;
+        TABLES tables;
+    } rows[] = {
+        {"plain tables in order", {table("a", 2, {{"ONE", "01"}, {"TWO", "10"}}), table("b", 1, {{"Z", "0"}})}},
+        {"entries out of order", {table("a", 2, {{"TWO", "10"}, {"ONE", "01"}, {"AGAIN", "01"}})}},
+        {"equal patterns that do not arrive last", {table("a", 2, {{"C", "11"}, {"A", "00"}, {"B", "10"}, {"A2", "00"}})}},
+        {"a name given twice", {table("a", 1, {{"X", "1"}}), table("a", 1, {{"Y", "0"}})}},
+        {"patterns of another width", {table("a", 3, {{"OK", "010"}, {"SHORT", "01"}})}},
+        {"a table of no width", {table("a", 0, {{"X", "1"}})}},
+        {"text beyond ASCII", {table("\xc3\xa9tat", 1, {{"\xc3\xa9", "1"}}), table("b", 1, {{"ok", "0"}})}},
+        {"bytes that are not UTF-8", {table("a\xff", 1, {{"\xfe", "1"}}), table("a\xfe", 1, {{"x", "0"}})}},
+        {"a control character", {table("a", 1, {{QByteArray("x\0y", 3), "1"}})}},
+    };
+    for (const auto& row : rows)
+    {
+        SEDQ_MNEMONIC_SETS copy;
+        copy.load(row.tables);
+        EXPECT_EQ(SEDQ_MNEMONIC_SETS::loaded_form(row.tables), copy.to_contents()) << row.name;
+    }
+}

@@ -32,6 +32,9 @@ SEDQ_LOG_WIDGET::SEDQ_LOG_WIDGET(QWidget* parent, int instance, SEDQ_FRAME_WND* 
     sedq_bind_pane_toggle(this, m_tx_manager->get_action(AFCQ_SEDQ_LOG_PANE_ACTION, QVariant()));
     m_tree = sedq_make_list_pane(this, make_title_row(), &m_model).tree;
     m_tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Every item is one line with a small icon. Said so, the view places a row without measuring
+    // the rows above it: a trigger keeps hundreds of thousands of logs.
+    m_tree->setUniformRowHeights(true);
     m_tree->header()->hide();
     setFocusProxy(m_tree);
     make_tree_actions();
@@ -129,7 +132,7 @@ void SEDQ_LOG_WIDGET::update_log_tree()
     if (m_instance < 0 || m_instance >= m_tx_manager->get_num_instances())
     {
         m_model.clear();
-        m_log_rows.clear();
+        m_log_items.clear();
         m_marked_logs.clear();
         return;
     }
@@ -147,7 +150,7 @@ void SEDQ_LOG_WIDGET::update_log_tree()
 void SEDQ_LOG_WIDGET::rebuild_log_tree(const SHOWN_NAMES& shown)
 {
     m_model.clear();
-    m_log_rows.clear();
+    m_log_items.clear();
     m_marked_logs.clear();
     bool expanded = false;
     const QString name = text_of(m_tx_manager->get_instance_name_at(m_instance, &expanded));
@@ -190,7 +193,8 @@ bool SEDQ_LOG_WIDGET::has_the_documents_shape()
 }
 
 // A trigger whose logs were only appended to gets items for the new ones; one whose logs changed
-// otherwise gets its items anew. The marks of what is shown move to where they belong now.
+// otherwise keeps the items of the logs left. The marks of what is shown move to where they
+// belong now.
 void SEDQ_LOG_WIDGET::follow_logs(const SHOWN_NAMES& shown)
 {
     for (const QPersistentModelIndex& marked : m_marked_logs)
@@ -207,16 +211,11 @@ void SEDQ_LOG_WIDGET::follow_logs(const SHOWN_NAMES& shown)
             QStandardItem* trigger_item = set_item->child(trigger);
             set_icon(trigger_item, AFCQ_ICON_LOG_TRIGGER + (trigger_item->text() == shown.trigger ? 1 : 0));
             const quint64 stamp = m_tx_manager->get_log_list_stamp(m_instance, set, trigger);
-            const int logs = m_tx_manager->get_num_logs(m_instance, set, trigger);
-            int kept = trigger_item->rowCount();
-            if (trigger_item->data(STAMP_ROLE).toULongLong() != stamp || kept > logs)
-            {
-                trigger_item->removeRows(0, kept);
-                m_log_rows.remove(trigger_item);
-                kept = 0;
-            }
+            if (trigger_item->data(STAMP_ROLE).toULongLong() != stamp ||
+                trigger_item->rowCount() > m_tx_manager->get_num_logs(m_instance, set, trigger))
+                drop_items_of_logs_gone(trigger_item, set, trigger);
             trigger_item->setData(stamp, STAMP_ROLE);
-            add_logs(trigger_item, set, trigger, kept);
+            add_logs(trigger_item, set, trigger, trigger_item->rowCount());
             mark_shown_log(trigger_item, shown.log);
         }
     }
@@ -255,7 +254,7 @@ void SEDQ_LOG_WIDGET::add_logs(QStandardItem* trigger_item, int set, int trigger
     if (first >= logs)
         return;
     const QStringList trigger_path = trigger_item->data(PATH_ROLE).toStringList();
-    QHash<QString, int>& rows = m_log_rows[trigger_item];
+    LOG_ITEMS& named = m_log_items[trigger_item];
     QList<QStandardItem*> items;
     items.reserve(logs - first);
     for (int log = first; log < logs; ++log)
@@ -264,21 +263,151 @@ void SEDQ_LOG_WIDGET::add_logs(QStandardItem* trigger_item, int set, int trigger
         QStandardItem* log_item = make_item(log_name, AFCQ_ICON_LOG, trigger_path + QStringList{log_name});
         if (m_tx_manager->is_powerup_trigger(m_instance, set, trigger, log))
             log_item->setData(SEDQ_POWERUP_BRUSH, Qt::BackgroundRole);
-        rows.insert(log_name, log);
+        if (named.by_name.contains(log_name))
+            named.repeated = true;
+        else
+            named.by_name.insert(log_name, log_item);
         items.append(log_item);
     }
     trigger_item->insertRows(first, items);
 }
 
+// Taking runs of rows out moves the rows after each run: past this many runs the trigger's items
+// are made anew, which costs a walk of them whatever the runs.
+constexpr size_t MOST_RUNS_TAKEN_OUT = 16;
+
+// The items of the logs left keep their places (and what the view keeps of them: selection,
+// scroll position); those of logs that went or changed are taken out, the last run of rows
+// first. add_logs then gives the logs past the items kept theirs.
+void SEDQ_LOG_WIDGET::drop_items_of_logs_gone(QStandardItem* trigger_item, int set, int trigger)
+{
+    const std::vector<ROW_RUN> gone = rows_of_logs_gone(trigger_item, set, trigger);
+    if (gone.size() > MOST_RUNS_TAKEN_OUT)
+    {
+        trigger_item->removeRows(0, trigger_item->rowCount());
+        m_log_items.remove(trigger_item);
+        return;
+    }
+    take_out_rows(trigger_item, gone);
+}
+
+// The runs in the order of their rows, taken out from the last one back.
+void SEDQ_LOG_WIDGET::take_out_rows(QStandardItem* trigger_item, const std::vector<ROW_RUN>& runs)
+{
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+    {
+        forget_log_items(trigger_item, *run);
+        keep_current_out_of(trigger_item, *run);
+        trigger_item->removeRows(run->first, run->count);
+    }
+}
+
+// Whether the trigger's items show its logs as they are: the stamp they were made for, one item
+// a log, and no name twice (so that a name says which item is whose).
+bool SEDQ_LOG_WIDGET::shows_logs_in_step(const QStandardItem* trigger_item)
+{
+    const int set = trigger_item->parent()->row();
+    const int trigger = trigger_item->row();
+    const auto named = m_log_items.constFind(trigger_item);
+    return trigger_item->data(STAMP_ROLE).toULongLong() == m_tx_manager->get_log_list_stamp(m_instance, set, trigger) &&
+           trigger_item->rowCount() == m_tx_manager->get_num_logs(m_instance, set, trigger) &&
+           (named == m_log_items.constEnd() || !named->repeated);
+}
+
+// After the pane's own Delete of logs its items showed in step: the logs of the rows taken out are
+// the ones removed, when as many went, so the rows go at once and the items are in step again.
+// The refresh that follows then walks none of them.
+void SEDQ_LOG_WIDGET::take_out_rows_of_logs_removed(QStandardItem* trigger_item, const std::vector<ROW_RUN>& runs)
+{
+    const int set = trigger_item->parent()->row();
+    const int trigger = trigger_item->row();
+    int removed = 0;
+    for (const ROW_RUN& run : runs)
+        removed += run.count;
+    if (runs.size() > MOST_RUNS_TAKEN_OUT ||
+        trigger_item->rowCount() - removed != m_tx_manager->get_num_logs(m_instance, set, trigger))
+        return;
+    const bool following = m_following;
+    m_following = true; // the stamp set is no rename
+    take_out_rows(trigger_item, runs);
+    trigger_item->setData(m_tx_manager->get_log_list_stamp(m_instance, set, trigger), STAMP_ROLE);
+    m_following = following;
+}
+
+// The view moves its current item off rows that go to the row after them (or before), and
+// scrolls there while it still lays out the rows that go: it is moved first, where the view
+// lays out nothing again.
+void SEDQ_LOG_WIDGET::keep_current_out_of(QStandardItem* trigger_item, const ROW_RUN& run)
+{
+    const QModelIndex current = m_tree->selectionModel()->currentIndex();
+    if (current.parent() != trigger_item->index() || current.row() < run.first ||
+        current.row() >= run.first + run.count)
+        return;
+    const int row = run.first + run.count < trigger_item->rowCount() ? run.first + run.count : run.first - 1;
+    m_tree->selectionModel()->setCurrentIndex(row >= 0 ? trigger_item->child(row)->index() : trigger_item->index(),
+                                              QItemSelectionModel::NoUpdate);
+}
+
+// One walk of the items and the logs side by side: an item that shows the next log keeps it,
+// any other goes. The items kept so show the first logs, in order.
+std::vector<SEDQ_LOG_WIDGET::ROW_RUN> SEDQ_LOG_WIDGET::rows_of_logs_gone(QStandardItem* trigger_item, int set,
+                                                                         int trigger)
+{
+    const int logs = m_tx_manager->get_num_logs(m_instance, set, trigger);
+    std::vector<ROW_RUN> gone;
+    for (int row = 0, log = 0; row < trigger_item->rowCount(); ++row)
+    {
+        if (log < logs && shows_log(trigger_item->child(row), set, trigger, log))
+            ++log;
+        else if (!gone.empty() && gone.back().first + gone.back().count == row)
+            ++gone.back().count;
+        else
+            gone.push_back({row, 1});
+    }
+    return gone;
+}
+
+bool SEDQ_LOG_WIDGET::shows_log(QStandardItem* item, int set, int trigger, int log)
+{
+    const bool powerup = m_tx_manager->is_powerup_trigger(m_instance, set, trigger, log);
+    return item->text() == text_of(m_tx_manager->get_log_name_at(m_instance, set, trigger, log)) &&
+           item->data(Qt::BackgroundRole).isValid() == powerup;
+}
+
+// The names of the items about to go.
+void SEDQ_LOG_WIDGET::forget_log_items(QStandardItem* trigger_item, const ROW_RUN& run)
+{
+    LOG_ITEMS& named = m_log_items[trigger_item];
+    for (int row = run.first; row < run.first + run.count; ++row)
+    {
+        QStandardItem* item = trigger_item->child(row);
+        const auto found = named.by_name.find(item->text());
+        if (found != named.by_name.end() && found.value() == item)
+            named.by_name.erase(found);
+    }
+}
+
+// Every log item of the name is marked: a trigger whose logs hold a name twice has its items
+// walked, the others are found by the name.
 void SEDQ_LOG_WIDGET::mark_shown_log(QStandardItem* trigger_item, const QString& log)
 {
-    const auto rows = m_log_rows.constFind(trigger_item);
-    const int row = rows != m_log_rows.constEnd() ? rows->value(log, -1) : -1;
-    QStandardItem* item = row >= 0 ? trigger_item->child(row) : nullptr;
-    if (item == nullptr)
+    const auto named = m_log_items.constFind(trigger_item);
+    if (named == m_log_items.constEnd() || log.isEmpty())
         return;
-    set_icon(item, AFCQ_ICON_LOG + 1);
-    m_marked_logs.emplace_back(item->index());
+    QList<QStandardItem*> shown;
+    if (named->repeated)
+    {
+        for (int row = 0; row < trigger_item->rowCount(); ++row)
+            if (trigger_item->child(row)->text() == log)
+                shown << trigger_item->child(row);
+    }
+    else if (QStandardItem* item = named->by_name.value(log, nullptr))
+        shown << item;
+    for (QStandardItem* item : shown)
+    {
+        set_icon(item, AFCQ_ICON_LOG + 1);
+        m_marked_logs.emplace_back(item->index());
+    }
 }
 
 void SEDQ_LOG_WIDGET::set_icon(QStandardItem* item, int icon)

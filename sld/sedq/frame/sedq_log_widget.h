@@ -5,8 +5,8 @@
 // carries its path of names (instance, signal set, trigger, log); every command finds the
 // document object by that path and acts on the pane's own instance, whichever is current.
 // A refresh keeps the items of logs that stay: it adds the logs appended since (an autorun
-// adds one per run to a trigger that may keep hundreds of thousands) and makes a trigger's
-// items anew only when logs it held changed.
+// adds one per run to a trigger that may keep hundreds of thousands) and takes out only the
+// items of logs that went or changed; the pane's own Delete takes out the rows it deleted.
 
 #include <QFrame>
 #include <QHash>
@@ -42,6 +42,13 @@ public:
         SIGNAL_SET_DEPTH = 2,
         TRIGGER_DEPTH = 3,
         LOG_DEPTH = 4
+    };
+
+    // A run of rows: the first and how many.
+    struct ROW_RUN
+    {
+        int first;
+        int count;
     };
 
     SEDQ_LOG_WIDGET(QWidget* parent, int instance, SEDQ_FRAME_WND* frame);
@@ -81,17 +88,25 @@ private:
     void follow_logs(const SHOWN_NAMES& shown);
     void add_signal_set(QStandardItem* parent, int set, const SHOWN_NAMES& shown);
     void add_logs(QStandardItem* trigger_item, int set, int trigger, int first);
+    void drop_items_of_logs_gone(QStandardItem* trigger_item, int set, int trigger);
+    void take_out_rows(QStandardItem* trigger_item, const std::vector<ROW_RUN>& runs);
+    bool shows_logs_in_step(const QStandardItem* trigger_item);
+    void take_out_rows_of_logs_removed(QStandardItem* trigger_item, const std::vector<ROW_RUN>& runs);
+    std::vector<ROW_RUN> rows_of_logs_gone(QStandardItem* trigger_item, int set, int trigger);
+    bool shows_log(QStandardItem* item, int set, int trigger, int log);
+    void forget_log_items(QStandardItem* trigger_item, const ROW_RUN& run);
+    void keep_current_out_of(QStandardItem* trigger_item, const ROW_RUN& run);
     void mark_shown_log(QStandardItem* trigger_item, const QString& log);
     void set_icon(QStandardItem* item, int icon);
     SHOWN_NAMES shown_names();
     bool is_own_instance_current();
     bool is_already_shown(const QStringList& path, const QString& text);
     void set_expanded_state(QModelIndex const& index, bool expanded);
-    bool refuse_delete_while_acquiring(const QModelIndexList& rows);
+    bool refuse_delete_while_acquiring(const QItemSelection& selection);
     // The rules of Rename and Delete, as the selection and the lock mode stand now.
     bool can_rename() const;
     bool can_delete() const;
-    void remove_selected(const QModelIndexList& rows);
+    void remove_selected(const QItemSelection& selection);
     void sync_logging_switch();
 
     QTreeView* m_tree = nullptr;
@@ -100,8 +115,16 @@ private:
     SEDQ_FRAME_WND* m_frame;
     SEDQ_TX_MANAGER* m_tx_manager;
     QCheckBox* m_logging = nullptr;
-    // The row of each log item by name, per trigger item; and the log items marked as shown.
-    QHash<const QStandardItem*, QHash<QString, int>> m_log_rows;
+    // The log items of a trigger item by name (the first of each name), and whether a name
+    // came twice (then the items are walked): the shown log's item is found by its name without
+    // a walk of the items.
+    struct LOG_ITEMS
+    {
+        QHash<QString, QStandardItem*> by_name;
+        bool repeated = false;
+    };
+    QHash<const QStandardItem*, LOG_ITEMS> m_log_items;
+    // The log items marked as shown.
     std::vector<QPersistentModelIndex> m_marked_logs;
     // Set while the pane changes its own items: those are no renames.
     bool m_following = false;

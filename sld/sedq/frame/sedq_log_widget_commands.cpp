@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <QTreeView>
 
@@ -65,11 +66,52 @@ QByteArray local_name(const QStringList& path, int level)
     return path.value(level).toLocal8Bit();
 }
 
-// Whether an ancestor of the item is selected too: removing the ancestor takes the item.
-bool has_selected_ancestor(const QModelIndex& index, const QSet<QModelIndex>& selected)
+// Selected rows under one parent, top to bottom.
+struct ROW_SPAN
 {
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        if (selected.contains(parent))
+    const QAbstractItemModel* model;
+    QModelIndex parent;
+    int top;
+    int bottom;
+};
+
+// The selected items, each once, as spans of rows: ranges next to (or over) each other join.
+// Spans of one parent come together, in the order of their rows.
+std::vector<ROW_SPAN> spans_of(const QItemSelection& selection)
+{
+    std::vector<ROW_SPAN> spans;
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid())
+            spans.push_back({range.model(), range.parent(), range.top(), range.bottom()});
+    std::sort(spans.begin(), spans.end(), [](const ROW_SPAN& a, const ROW_SPAN& b)
+              { return a.parent != b.parent ? a.parent < b.parent : a.top < b.top; });
+    std::vector<ROW_SPAN> merged;
+    for (const ROW_SPAN& span : spans)
+    {
+        if (!merged.empty() && merged.back().parent == span.parent && span.top <= merged.back().bottom + 1)
+            merged.back().bottom = std::max(merged.back().bottom, span.bottom);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+QStringList path_of(const ROW_SPAN& span, int row)
+{
+    return span.model->index(row, 0, span.parent).data(SEDQ_LOG_WIDGET::PATH_ROLE).toStringList();
+}
+
+bool holds_logs(const ROW_SPAN& span)
+{
+    return span.parent.isValid() && path_of(span, span.top).size() == SEDQ_LOG_WIDGET::LOG_DEPTH;
+}
+
+// Whether `index` or an item above it is among the selected items that hold others: removing
+// that one takes what is below it.
+bool is_within(QModelIndex index, const QSet<QModelIndex>& selected_holders)
+{
+    for (; index.isValid(); index = index.parent())
+        if (selected_holders.contains(index))
             return true;
     return false;
 }
@@ -77,10 +119,57 @@ bool has_selected_ancestor(const QModelIndex& index, const QSet<QModelIndex>& se
 // The selected logs of one trigger, removed together.
 struct TRIGGER_LOGS
 {
+    QPersistentModelIndex trigger;
     QByteArray signal_set;
-    QByteArray trigger;
+    QByteArray trigger_name;
     std::vector<std::string> logs;
+    std::vector<SEDQ_LOG_WIDGET::ROW_RUN> rows;
 };
+// What a Delete removes, read from the selection before anything changes: the selected logs by
+// trigger, and the paths of the other items. An item below another selected one goes with it.
+struct REMOVAL
+{
+    std::vector<TRIGGER_LOGS> logs;
+    QList<QStringList> holders;
+};
+
+QSet<QModelIndex> selected_holders(const std::vector<ROW_SPAN>& spans)
+{
+    QSet<QModelIndex> holders;
+    for (const ROW_SPAN& span : spans)
+        if (!holds_logs(span))
+            for (int row = span.top; row <= span.bottom; ++row)
+                holders.insert(span.model->index(row, 0, span.parent));
+    return holders;
+}
+
+void add_logs_of(const ROW_SPAN& span, std::vector<TRIGGER_LOGS>* logs)
+{
+    const QStringList first = path_of(span, span.top);
+    if (logs->empty() || logs->back().trigger != span.parent)
+        logs->push_back({span.parent, local_name(first, 1), local_name(first, 2), {}, {}});
+    logs->back().rows.push_back({span.top, span.bottom - span.top + 1});
+    for (int row = span.top; row <= span.bottom; ++row)
+        logs->back().logs.push_back(local_name(path_of(span, row), 3).toStdString());
+}
+
+REMOVAL removal_of(const QItemSelection& selection)
+{
+    const std::vector<ROW_SPAN> spans = spans_of(selection);
+    const QSet<QModelIndex> holders = selected_holders(spans);
+    REMOVAL removal;
+    for (const ROW_SPAN& span : spans)
+    {
+        if (is_within(span.parent, holders))
+            continue;
+        if (holds_logs(span))
+            add_logs_of(span, &removal.logs);
+        else
+            for (int row = span.top; row <= span.bottom; ++row)
+                removal.holders << path_of(span, row);
+    }
+    return removal;
+}
 } // namespace
 
 // ---- choosing what the editor shows -------------------------------------------------------------
@@ -213,15 +302,15 @@ void SEDQ_LOG_WIDGET::on_data_log_delete()
 {
     if (!hasFocus() || !can_delete())
         return;
-    const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
-    if (rows.isEmpty() || refuse_delete_while_acquiring(rows))
+    const QItemSelection selection = m_tree->selectionModel()->selection();
+    if (selection.isEmpty() || refuse_delete_while_acquiring(selection))
         return;
     if (sedq_show_message(MSG_SEDQ::YN::NO_UNDO_SUPPORT()) != SEDQ_ANSWER_YES)
         return;
     const int instances = m_tx_manager->get_tx_session() != nullptr ? m_tx_manager->get_num_instances() : 0;
     {
         const OWN_INSTANCE_SCOPE scope(m_tx_manager, m_instance, is_own_instance_current());
-        remove_selected(rows);
+        remove_selected(selection);
     }
     if (m_tx_manager->get_num_instances() < instances)
         m_tx_manager->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REBUILD | SEDQ_UPDATE_LAYOUT |
@@ -233,51 +322,32 @@ void SEDQ_LOG_WIDGET::on_data_log_delete()
 
 // An acquisition writes into the logs of its instance and reports by instance index: nothing
 // is removed while one runs, as the instance manager refuses to remove instances then.
-bool SEDQ_LOG_WIDGET::refuse_delete_while_acquiring(const QModelIndexList& rows)
+bool SEDQ_LOG_WIDGET::refuse_delete_while_acquiring(const QItemSelection& selection)
 {
     if (!m_tx_manager->is_any_instance_acquiring())
         return false;
-    const bool instance_selected =
-        std::any_of(rows.begin(), rows.end(),
-                    [](const QModelIndex& index)
-                    { return index.data(PATH_ROLE).toStringList().size() == INSTANCE_DEPTH; });
+    const bool instance_selected = std::any_of(selection.begin(), selection.end(),
+                                               [](const QItemSelectionRange& range) { return !range.parent().isValid(); });
     sedq_show_message(instance_selected ? MSG_SEDQ::O::CANT_DELETE_INSTANCE() : MSG_SEDQ::O::CANT_CLOSE_VTL_FILE());
     return true;
 }
 
-// Deepest level first, so the names of parents still hold for the later passes. An item whose
-// parent is selected too goes with its parent. The paths are read before anything changes. The
-// logs of one trigger go in one step: one at a time, each removal would walk the logs kept.
-void SEDQ_LOG_WIDGET::remove_selected(const QModelIndexList& rows)
+// Deepest level first, so the names of parents still hold for the later passes. The logs of one
+// trigger go in one step: one at a time, each removal would walk the logs kept.
+void SEDQ_LOG_WIDGET::remove_selected(const QItemSelection& selection)
 {
-    const QSet<QModelIndex> selected(rows.begin(), rows.end());
-    QList<QStringList> paths;
-    std::vector<TRIGGER_LOGS> logs;
-    QHash<QStringList, size_t> trigger_of;
-    for (const QModelIndex& index : rows)
+    const REMOVAL removal = removal_of(selection);
+    for (const TRIGGER_LOGS& of_trigger : removal.logs)
     {
-        if (has_selected_ancestor(index, selected))
-            continue;
-        const QStringList path = index.data(PATH_ROLE).toStringList();
-        if (path.size() != LOG_DEPTH)
-        {
-            paths << path;
-            continue;
-        }
-        // The trigger's place is read before an insert, which may move the hash (and its end).
-        const QStringList trigger = path.mid(0, TRIGGER_DEPTH);
-        const size_t place = trigger_of.value(trigger, logs.size());
-        if (place == logs.size())
-        {
-            trigger_of.insert(trigger, place);
-            logs.push_back({local_name(path, 1), local_name(path, 2), {}});
-        }
-        logs[place].logs.push_back(local_name(path, 3).toStdString());
+        QStandardItem* trigger_item = m_model.itemFromIndex(of_trigger.trigger);
+        const bool in_step = trigger_item != nullptr && shows_logs_in_step(trigger_item);
+        sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger_name.constData(),
+                         of_trigger.logs);
+        if (in_step && of_trigger.trigger.isValid())
+            take_out_rows_of_logs_removed(trigger_item, of_trigger.rows);
     }
-    for (const TRIGGER_LOGS& of_trigger : logs)
-        sedq_remove_logs(m_tx_manager, of_trigger.signal_set.constData(), of_trigger.trigger.constData(), of_trigger.logs);
     for (int level = TRIGGER_DEPTH; level >= INSTANCE_DEPTH; --level)
-        for (const QStringList& path : paths)
+        for (const QStringList& path : removal.holders)
             if (path.size() == level)
                 m_tx_manager->remove_log_tree_item(local_name(path, 1).constData(), local_name(path, 2).constData(),
                                                    local_name(path, 3).constData());

@@ -126,8 +126,9 @@ const SDR_DATA_MNEMONICS* SEDQ_MNEMONIC_DLG::document_tables() const
 // once; what was loaded is kept, so that OK can tell an edited copy from an unchanged one.
 void SEDQ_MNEMONIC_DLG::insert_data()
 {
-    show_tables(document_contents());
-    m_loaded = m_sets.to_contents();
+    const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
+    show_tables(document);
+    m_loaded = SEDQ_MNEMONIC_SETS::loaded_form(document);
     m_modified = false;
 }
 
@@ -149,8 +150,11 @@ void SEDQ_MNEMONIC_DLG::show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTE
     const QSignalBlocker blocker(m_table_combo);
     m_table_combo->clear();
     m_sets.load(tables);
+    QStringList names;
+    names.reserve(m_sets.get_count());
     for (const mySET* set = m_sets.get_head(); set != nullptr; set = set->next)
-        m_table_combo->addItem(set->name);
+        names << set->name;
+    m_table_combo->addItems(names);
     const int shown = m_table_combo->findText(current);
     m_table_combo->setCurrentIndex(shown >= 0 ? shown : 0);
     m_current = m_sets.find(m_table_combo->currentText());
@@ -386,10 +390,8 @@ void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported
     }
     show_tables(working, m_current != nullptr ? m_current->name : QString());
     // OK compares with the document as the copy loads it (entries in pattern order).
-    SEDQ_MNEMONIC_SETS loaded;
-    loaded.load(document);
-    m_loaded = loaded.to_contents();
-    m_modified = m_sets.to_contents() != m_loaded;
+    m_loaded = SEDQ_MNEMONIC_SETS::loaded_form(document);
+    m_modified = SEDQ_MNEMONIC_SETS::loaded_form(working) != m_loaded;
 }
 
 // ---- OK ------------------------------------------------------------------------------------------
@@ -407,8 +409,11 @@ void SEDQ_MNEMONIC_DLG::accept()
 // there and keeps the dialog open; the edit's undo step takes back what was written.
 bool SEDQ_MNEMONIC_DLG::write_tables()
 {
+    // Unmodified, the copy is what was loaded (every change of it marks it).
+    if (document_tables() == nullptr || !m_modified)
+        return true;
     const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> tables = m_sets.to_contents();
-    if (document_tables() == nullptr || tables == m_loaded)
+    if (tables == m_loaded)
         return true;
     bool written = false;
     {

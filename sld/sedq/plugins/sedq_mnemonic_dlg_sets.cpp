@@ -2,10 +2,36 @@
 // normaliser of its cells.
 #include "sedq/plugins/sedq_mnemonic_dlg_sets.h"
 
+#include <algorithm>
+
 namespace
 {
 // The characters a pattern keeps.
 constexpr char PATTERN_CHARACTERS[] = "01HFRXE";
+
+// Printable ASCII reads back from the copy's text as it was.
+bool is_plain(const QByteArray& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+// Whether load gives the table back as it is: plain text, and entries that each go to the tail
+// (in pattern order, each pattern of the table's width; a table of no width holds none).
+bool loads_as_it_is(const SDR_DATA_MNEMONICS_TABLE_CONTENT& table)
+{
+    if (!is_plain(table.name))
+        return false;
+    if (table.width <= 0)
+        return table.entries.isEmpty();
+    for (int i = 0; i < table.entries.size(); ++i)
+    {
+        const SDR_DATA_MNEMONICS_ENTRY& entry = table.entries[i];
+        if (entry.pattern.size() != table.width || !is_plain(entry.pattern) || !is_plain(entry.symbol) ||
+            (i > 0 && entry.pattern < table.entries[i - 1].pattern))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QString sedq_mnemonic_pattern(const QString& text, int width)
@@ -207,6 +233,32 @@ QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_SETS::to_contents() cons
         tables.append(content);
     }
     return tables;
+}
+
+// A later table of a name taken goes, as load drops it; any other table that load would change
+// goes through a copy of its own.
+QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>
+SEDQ_MNEMONIC_SETS::loaded_form(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables)
+{
+    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> form;
+    form.reserve(tables.size());
+    QSet<QByteArray> names;
+    names.reserve(tables.size());
+    for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& table : tables)
+    {
+        SDR_DATA_MNEMONICS_TABLE_CONTENT loaded = table;
+        if (!loads_as_it_is(table))
+        {
+            SEDQ_MNEMONIC_SETS one;
+            one.load({table});
+            loaded = one.to_contents().value(0);
+        }
+        if (names.contains(loaded.name))
+            continue;
+        names.insert(loaded.name);
+        form.append(loaded);
+    }
+    return form;
 }
 
 void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables)

@@ -7,6 +7,7 @@
 #include "host/sdr/sdr_data_mnemonics.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -68,6 +69,10 @@ public:
     // table's entries, keeping the order of equal patterns.
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> to_contents() const;
     void load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables);
+    // What to_contents gives after load(tables), without making a copy of the tables that load
+    // gives back as they are (plain text, entries in pattern order, each of the table's width):
+    // a document of tens of thousands of tables is compared with the copy in one pass.
+    static QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> loaded_form(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables);
 
 private:
     static myENTRY* unlink_entry(mySET* set, int index);
