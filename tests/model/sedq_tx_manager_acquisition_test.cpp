@@ -6,9 +6,12 @@
 #include "host/sdr/sdr_file_limits.h"
 #include "host/standin/sdr_file_control.h"
 
+#include "host/standin/msg_control.h"
 #include "host/standin/qtk_control.h"
 
 #include <QMessageBox>
+
+#include <algorithm>
 #include "sedq/model/sedq_repository.h"
 
 namespace
@@ -117,19 +120,25 @@ TEST_F(model_acquisition, a_changed_design_asks_and_yes_compiles_without_startin
 TEST_F(model_acquisition, no_runs_anyway_and_cancel_drops_the_run)
 {
     SEDQ_TX_MANAGER* manager = open(2);
+    const int logs_before = log_count(0) + log_count(1);
+    // No runs the design anyway; a device that holds neither instance refuses both before a log
+    // is made, and says so for each.
     standin::qui::push_dialog_answer("The design has changed", QMessageBox::No);
     const std::vector<callback*> started = run(requests({0, 1}));
-    EXPECT_EQ(started.size(), 2u);
-    EXPECT_EQ(standin::chi::runs().size(), 1u);
-    EXPECT_FALSE(manager->is_instance_acquiring(0)) << "the first report sets the state on this path";
-    standin::chi::run_to_end();
-    EXPECT_EQ(started[0]->pairs(), (std::vector<std::pair<int, int>>{{0, 0}, {17, 5}})) << "the device lacks the design";
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(standin::chi::runs().empty());
+    EXPECT_EQ(log_count(0) + log_count(1), logs_before);
+    const size_t refusals = std::count_if(standin::msg::shown().begin(), standin::msg::shown().end(),
+                                          [](const standin::msg::message_record& shown)
+                                          { return shown.id == 268166u; });
+    EXPECT_EQ(refusals, 2u) << "each instance the device lacks is named";
 
     standin::qui::push_dialog_answer("The design has changed", QMessageBox::Cancel);
     run(requests({0, 1}));
-    EXPECT_EQ(standin::chi::runs().size(), 1u);
+    EXPECT_TRUE(standin::chi::runs().empty());
     EXPECT_TRUE(standin::qui::flows().empty());
-    EXPECT_EQ(live_callbacks().size(), 2u) << "only the two of the started run are left";
+    EXPECT_TRUE(live_callbacks().empty());
+    EXPECT_EQ(log_count(0) + log_count(1), logs_before);
     const SDR_DATA_LOG* cached = manager->get_tx_session()->get_log_at(0, false);
     EXPECT_FALSE(cached != nullptr && cached->is_acquiring_data());
 }

@@ -218,7 +218,8 @@ TEST_F(sedq_tx_manager_test, undo_after_add_instance_refreshes_the_cached_object
     EXPECT_EQ(manager->get_trigger_nodes(-1), manager->get_tx_session()->get_trigger_at(0, false));
     EXPECT_EQ(manager->get_signal_nodes(-1), manager->get_tx_session()->get_signal_set_at(0, false));
     EXPECT_STREQ(manager->get_instance(), manager->get_instance_name_at(0, nullptr));
-    const std::vector<int> expected = {H(0x80000020), H(0x20000047), H(0x60000010), H(0x4000010)};
+    // The last rebuilds the SOF Manager's instance columns.
+    const std::vector<int> expected = {H(0x80000020), H(0x20000047), H(0x60000010), H(0x4000010), H(0x10000020)};
     EXPECT_EQ(take_hints(), expected);
 
     manager->on_edit_redo();
