@@ -11,8 +11,9 @@ namespace
 // gigabytes. The window itself needs more than the minimum here; the host checks that.
 constexpr int MIN_SIDE = 100;
 constexpr int MAX_SIDE = 8192;
-const char* const SIZE_HELP = "Window size, 1280x820 by default; each side up to 8192 and no smaller than "
-                               "the window needs (a smaller size is refused with the smallest).";
+const char* const SIZE_HELP = "Window size, 1280x820 by default, each side from 100 to 8192; a window smaller "
+                               "than it needs opens at its smallest size, and a picture of it is refused "
+                               "with that size.";
 
 bool parse_size(const QString& text, QSize* size)
 {

@@ -140,6 +140,9 @@ TEST(vantrel_app, prints_its_usage_and_refuses_bad_options_without_a_display)
     for (const char* option : {"-s, --script", "-p, --screenshot", "--library", "--main-window", "--batch",
                                "--size", "--help-all", "-h, --help"})
         EXPECT_TRUE(help.output.contains(option)) << option << " in\n" << help.output.toStdString();
+    // A window below its smallest size opens at that size; only a picture of it is refused.
+    EXPECT_TRUE(help.output.simplified().contains("opens at its smallest size, and a picture of it is refused"))
+        << help.output.toStdString();
     const run_result all = run(binary("vantrel"), {"--help-all"}, environment);
     EXPECT_EQ(all.code, 0) << all.errors.toStdString();
     for (const char* option : {"--size", "--help-all", "-qmljsdebugger"})
