@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -368,44 +369,29 @@ QStringList SEDQ_MNEMONIC_DLG::unsaved_table_names() const
     return names;
 }
 
-// The imported tables go into the copy one by one, without loading it again: a table takes the
-// place of the copy's table of its name, or goes at the end in the document's order, and only
-// the new names join the list. An unchanged copy stays what was loaded when the import only
-// added tables (the document adds them at its end, in the same order); otherwise the copy is
-// compared with the document as it loads it.
+// Each document table is looked up among the imported names by hash: an import of tens of
+// thousands of tables would otherwise search the list of names once for every table.
 void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported)
 {
+    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> working = m_sets.to_contents();
     const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
-    QStringList added;
-    bool replaced = false;
+    QHash<QByteArray, int> working_index;
+    for (int i = 0; i < working.size(); ++i)
+        working_index.insert(working[i].name, i);
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& table : document)
     {
         if (!imported.contains(table.name))
             continue;
-        mySET* own = m_sets.find(QString::fromUtf8(table.name));
-        replaced = replaced || own != nullptr;
-        mySET* loaded = m_sets.load_table(table, own);
-        if (own == nullptr && loaded != nullptr)
-            added << loaded->name;
+        const auto own = working_index.constFind(table.name);
+        if (own != working_index.constEnd())
+            working[own.value()] = table;
+        else
+            working.append(table);
     }
-    show_added_tables(added);
+    show_tables(working, m_current != nullptr ? m_current->name : QString());
     // OK compares with the document as the copy loads it (entries in pattern order).
     m_loaded = SEDQ_MNEMONIC_SETS::loaded_form(document);
-    m_modified = (m_modified || replaced) && m_sets.to_contents() != m_loaded;
-}
-
-// The list takes the new names at its end; the table shown stays, or is the first when none was.
-void SEDQ_MNEMONIC_DLG::show_added_tables(const QStringList& added)
-{
-    {
-        const QSignalBlocker blocker(m_table_combo);
-        m_table_combo->addItems(added);
-        if (m_current == nullptr && m_table_combo->count() > 0)
-            m_table_combo->setCurrentIndex(0);
-    }
-    m_current = m_sets.find(m_table_combo->currentText());
-    refresh_list(m_current);
-    set_table_buttons_enabled(m_current != nullptr);
+    m_modified = SEDQ_MNEMONIC_SETS::loaded_form(working) != m_loaded;
 }
 
 // ---- OK ------------------------------------------------------------------------------------------

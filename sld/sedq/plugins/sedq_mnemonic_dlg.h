@@ -90,7 +90,6 @@ private:
     void show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables, const QString& current = QString());
     QStringList unsaved_table_names() const;
     void keep_edits_after_import(const QSet<QByteArray>& imported);
-    void show_added_tables(const QStringList& added);
     bool write_tables();
 
     SEDQ_TX_MANAGER* m_tx_manager = nullptr;

@@ -265,24 +265,14 @@ void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& t
 {
     clear();
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& content : tables)
-        load_table(content, nullptr);
-}
-
-mySET* SEDQ_MNEMONIC_SETS::load_table(const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, mySET* set)
-{
-    if (set == nullptr)
-        set = add_set(QString::fromUtf8(content.name), content.width);
-    else
     {
-        free_entries(set);
-        set->width = content.width;
+        mySET* set = add_set(QString::fromUtf8(content.name), content.width);
+        for (int j = 0; set != nullptr && set->width > 0 && j < content.entries.size(); ++j)
+        {
+            const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
+            const QString pattern = QString::fromUtf8(entry.pattern);
+            if (pattern.size() == set->width)
+                insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
+        }
     }
-    for (int j = 0; set != nullptr && set->width > 0 && j < content.entries.size(); ++j)
-    {
-        const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
-        const QString pattern = QString::fromUtf8(entry.pattern);
-        if (pattern.size() == set->width)
-            insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
-    }
-    return set;
 }

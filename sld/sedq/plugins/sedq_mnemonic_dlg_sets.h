@@ -69,10 +69,6 @@ public:
     // table's entries, keeping the order of equal patterns.
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> to_contents() const;
     void load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables);
-    // One table as load reads it: into `set`, whose width and entries it takes over, or into a
-    // new table at the end when `set` is null. The table it went into; null when the name of a
-    // new one is taken.
-    mySET* load_table(const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, mySET* set);
     // What to_contents gives after load(tables), without making a copy of the tables that load
     // gives back as they are (plain text, entries in pattern order, each of the table's width):
     // a document of tens of thousands of tables is compared with the copy in one pass.
