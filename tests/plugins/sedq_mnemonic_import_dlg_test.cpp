@@ -167,6 +167,47 @@ TEST_F(mnemonic_import_test, the_overwrite_question_is_asked_for_each_existing_n
     }
 }
 
+// The setup dialog's copy after an import through it: new tables at the end of the list, a
+// replaced one in its place showing what was imported. The copy is modified only where it
+// differs from the document, which puts a replaced table at its end.
+TEST_F(mnemonic_import_test, the_setup_dialog_takes_in_the_imported_tables)
+{
+    const struct
+    {
+        const char* name;
+        QStringList chosen;
+        int answers;
+        const char* shown_symbol;
+        bool modified;
+    } rows[] = {{"new tables only", {"extra"}, 0, "A", false},
+                {"a table replaced and one again", {"shared", "extra"}, 2, "B", true}};
+    for (const auto& row : rows)
+    {
+        standin::msg::reset();
+        for (int i = 0; i < row.answers; ++i)
+            standin::msg::push_answer(ANSWER_OK);
+        auto setup = std::make_unique<SEDQ_MNEMONIC_DLG>(view(), frame());
+        setup->show();
+        standin::afcq::push_file_dialog_result(true, m_source);
+        on_next_modal<SEDQ_MNEMONIC_IMPORT_DLG>([&row](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            choose(dialog, row.chosen);
+            press_ok(dialog);
+        });
+        QTest::mouseClick(setup->get_import_button(), Qt::LeftButton);
+        QStringList listed;
+        for (int i = 0; i < setup->get_table_combo()->count(); ++i)
+            listed << setup->get_table_combo()->itemText(i);
+        EXPECT_EQ(listed, QStringList({"shared", "mine", "extra"})) << row.name;
+        const mySET* shown = setup->get_current_set();
+        ASSERT_NE(shown, nullptr) << row.name;
+        EXPECT_EQ(shown->name, QStringLiteral("shared")) << row.name;
+        ASSERT_NE(shown->head, nullptr) << row.name;
+        EXPECT_EQ(shown->head->symbol, QLatin1String(row.shown_symbol)) << row.name;
+        EXPECT_EQ(setup->is_modified(), row.modified) << row.name;
+    }
+}
+
 // "<" takes back the chosen names wherever they stand in the list, one or several, together or
 // apart, picked in any order; ">>" then adds what is missing after what stayed.
 TEST_F(mnemonic_import_test, names_taken_back_leave_the_others_in_order)
