@@ -15,6 +15,7 @@
 #include "host/sdr/sdr_tx_session.h"
 #include "host/sdr/sdr_tx_trigger.h"
 #include "host/standin/qui_control.h"
+#include "sedq/advanced_trigger/sedq_rename_edit.h"
 #include "sedq/advanced_trigger/sedq_trigger_object.h"
 #include "sedq/frame/sedq_config_check_box.h"
 #include "sedq/frame/sedq_int_combo_box.h"
@@ -23,6 +24,7 @@
 #include "sedq/model/sedq_repository.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace
@@ -486,18 +488,40 @@ bool inked_rows(const QImage& picture, int top, int bottom)
     return false;
 }
 
-// A click on the instance's tab, as the user goes from one instance to another.
-void click_instance_tab(SEDQ_FRAME_WND* frame, int instance)
+// A click on the tab of the instance at `tab` (counted among the tabs), as the user goes from
+// one instance to another.
+void click_instance_tab(SEDQ_FRAME_WND* frame, int tab)
 {
     SEDQ_INSTANCE_TABS* tabs = frame->get_layout_widget()->get_instance_tab_widget();
-    for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->widget(tab)->property("instance index").toInt() == instance)
-            tabs->setCurrentIndex(tab);
+    ASSERT_LT(tab, tabs->count());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+}
+
+// The canvas on show draws `condition` and works on it: its title and the listing under it, the
+// pointer finding the condition's objects where they are drawn, and a drop at the free place
+// `drop_at` landing in it.
+void expect_canvas_works_on(const canvas_user_steps& user, SEDQ_OBJECT_WIDGET* canvas,
+                            SEDQ_TRIGGER_OBJECT* condition, QPoint drop_at = QPoint(600, 400))
+{
+    ASSERT_TRUE(canvas->isVisible());
+    EXPECT_EQ(canvas->get_object_list(), condition->get_object_list());
+    EXPECT_EQ(canvas->get_title(), QStringLiteral("   Advanced Trigger Condition Editor: Condition 2"));
+    EXPECT_TRUE(inked_rows(canvas->grab().toImage(), 23, canvas->get_header_height())) << "the listing is drawn";
+
+    SEDQ_OBJECT* comparison = user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR);
+    ASSERT_NE(comparison, nullptr);
+    ASSERT_TRUE(condition->get_object_list()->contains(comparison));
+    user.mouse(QEvent::MouseMove, user.centre_of(comparison), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(canvas->toolTip(), comparison->get_tooltip(Qt::CursorShape(SEDQ_OBJECT_WIDGET::m_object_widget_cursor)));
+
+    const int objects = condition->get_object_list()->size();
+    user.drop_palette_entry(QStringLiteral("Bit Value"), drop_at);
+    EXPECT_EQ(condition->get_object_list()->size(), objects + 1) << "the drop lands in the condition shown";
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
 // The serial instance's page stays its own while the counter instance runs from its own tab:
-// back on it, the page draws the serial condition (its listing under the title), the pointer
-// finds the serial objects where they are drawn, and a drop lands in the serial condition.
+// back on it, the page draws the serial condition and works on it.
 TEST_F(advanced_level_run, an_advanced_page_keeps_its_condition_while_another_instance_runs)
 {
     program();
@@ -505,29 +529,50 @@ TEST_F(advanced_level_run, an_advanced_page_keeps_its_condition_while_another_in
     SEDQ_TRIGGER_OBJECT* serial = serial_condition(tx());
     ASSERT_NE(serial, nullptr);
     ASSERT_EQ(m_canvas->get_object_list(), serial->get_object_list());
-    const int header = m_canvas->get_header_height();
-    ASSERT_TRUE(inked_rows(m_canvas->grab().toImage(), 23, header)) << "the listing of the serial condition";
+    ASSERT_TRUE(inked_rows(m_canvas->grab().toImage(), 23, m_canvas->get_header_height()))
+        << "the listing of the serial condition";
 
     click_instance_tab(m_frame, COUNTER_INSTANCE);
     refresh();
     ASSERT_NE(run(COUNTER_INSTANCE), nullptr);
     click_instance_tab(m_frame, SERIAL_INSTANCE);
     refresh();
-    ASSERT_TRUE(m_canvas->isVisible());
-    EXPECT_EQ(m_canvas->get_object_list(), serial->get_object_list());
-    EXPECT_EQ(m_canvas->get_title(), QStringLiteral("   Advanced Trigger Condition Editor: Condition 2"));
-    EXPECT_TRUE(inked_rows(m_canvas->grab().toImage(), 23, header)) << "the listing is drawn again";
+    expect_canvas_works_on(user, m_canvas, serial);
+}
 
-    SEDQ_OBJECT* comparison = user.last_of(SEDQ_OBJECT::COMPARISON_OPERATOR);
-    ASSERT_NE(comparison, nullptr);
-    ASSERT_TRUE(serial->get_object_list()->contains(comparison));
-    user.mouse(QEvent::MouseMove, user.centre_of(comparison), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(m_canvas->toolTip(), comparison->get_tooltip(Qt::CursorShape(SEDQ_OBJECT_WIDGET::m_object_widget_cursor)));
+// The page finds its condition by the entry it shows, which moves when entries come and go
+// above it: a power-up view inserted before it (Edit > Enable Power-Up Trigger on the counter
+// instance), and the counter instance deleted. Each time the serial page draws the serial
+// condition and works on it.
+TEST_F(advanced_level_run, an_advanced_page_keeps_its_condition_when_the_entries_above_it_change)
+{
+    canvas_user_steps user = canvas_of(SERIAL_INSTANCE);
+    SEDQ_TRIGGER_OBJECT* serial = serial_condition(tx());
+    ASSERT_NE(serial, nullptr);
+    const auto serial_page = [&](int entry) {
+        click_instance_tab(m_frame, m_frame->get_layout_widget()->get_instance_tab_widget()->count() - 1);
+        user = shown_canvas();
+        EXPECT_EQ(m_canvas->get_shown_instance(), entry);
+    };
 
-    const int objects = serial->get_object_list()->size();
-    user.drop_palette_entry(QStringLiteral("Bit Value"), QPoint(600, 400));
-    EXPECT_EQ(serial->get_object_list()->size(), objects + 1) << "the drop lands in the serial condition";
-    EXPECT_TRUE(standin::msg::internal_errors().empty());
+    select({COUNTER_INSTANCE});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(tx()->is_powerup_trigger(SERIAL_INSTANCE)) << "the counter's power-up view comes before fsm_uart";
+    serial_page(SERIAL_INSTANCE + 1);
+    {
+        SCOPED_TRACE("a power-up view inserted above");
+        expect_canvas_works_on(user, m_canvas, serial);
+    }
+
+    select({COUNTER_INSTANCE});
+    standin::msg::push_answer(6);
+    press(ACTION_DELETE);
+    ASSERT_EQ(tx()->get_num_instances(), 1) << "the counter instance is deleted";
+    serial_page(0);
+    {
+        SCOPED_TRACE("the instance above deleted");
+        expect_canvas_works_on(user, m_canvas, serial, QPoint(750, 420)); // beside the last drop
+    }
 }
 
 // The canvas's keys are decided by their commands' rules when pressed, not by what the window's
@@ -554,12 +599,23 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
         Qt::KeyboardModifiers modifiers;
     };
     const KEY_ROW keys[] = {
-        {"F2", Qt::Key_F2, Qt::NoModifier},
         {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier},
         {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
         {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
         {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
         {"Alt+Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
+        {"F2", Qt::Key_F2, Qt::NoModifier},
+    };
+    // Edit > Lock Mode, the way the user switches it.
+    const auto pick_lock_mode = [this](SEDQ_LOCK_MODE mode) {
+        const AFCQ_ACTION_ENUM entries[] = {AFCQ_SEDQ_LOCK_MODE_ALL_ACTION, AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION,
+                                            AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION};
+        emit m_frame->get_menu_record()->edit_menu->aboutToShow();
+        QAction* entry = action_of(entries[mode]);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        refresh();
+        ASSERT_EQ(tx()->get_lock_mode(false), mode);
     };
     const auto expect_nothing_done = [&](const char* when) {
         const QList<SEDQ_OBJECT*> order = parent->get_children();
@@ -579,22 +635,12 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
             EXPECT_EQ(parent->get_children(), order) << when << ", " << row.name;
             EXPECT_EQ(comparison->get_property()[SEDQ_PROPERTY::EXPANDED], expanded) << when << ", " << row.name;
             EXPECT_EQ(m_canvas->get_undo_list()->size(), steps) << when << ", " << row.name;
+            if (SEDQ_RENAME_EDIT* editor = m_canvas->get_rename_edit())
+                QTest::keyClick(editor, Qt::Key_Escape); // the next key goes to the canvas again
+            refresh();
         }
         modal_step_function() = nullptr;
     };
-
-    // The rules last ran with the comparison selected on an idle instance (as a right click's
-    // menu runs them).
-    user.click(comparison);
-    m_canvas->update_all_rules();
-    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
-    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
-    select({SERIAL_INSTANCE});
-    press(ACTION_RUN);
-    step();
-    ASSERT_TRUE(tx()->is_instance_acquiring(SERIAL_INSTANCE));
-    expect_nothing_done("acquiring");
-    end_all_runs();
 
     // F2 with several objects selected (Edit > Select All after a click) opens no editor.
     user.click(comparison);
@@ -612,17 +658,28 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
         user.click(comparison);
         m_canvas->update_all_rules();
         ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
-        tx()->set_lock_mode(mode, true);
-        refresh();
+        pick_lock_mode(mode);
         const QList<SEDQ_OBJECT*> order = parent->get_children();
         const int steps = m_canvas->get_undo_list()->size();
         press_key(Qt::Key_Up, Qt::ShiftModifier);
         press_key(Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_EQ(parent->get_children(), order) << "lock mode " << mode;
         EXPECT_EQ(m_canvas->get_undo_list()->size(), steps) << "lock mode " << mode;
-        tx()->set_lock_mode(SEDQ_LOCK_MODE_ALLOW_ALL, true);
-        refresh();
+        pick_lock_mode(SEDQ_LOCK_MODE_ALLOW_ALL);
     }
+
+    // The rules last ran with the comparison selected on an idle instance (as a right click's
+    // menu runs them).
+    user.click(comparison);
+    m_canvas->update_all_rules();
+    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION)->isEnabled());
+    ASSERT_TRUE(action_of(AFCQ_SEDQ_OBJECT_RENAME_ACTION)->isEnabled());
+    select({SERIAL_INSTANCE});
+    press(ACTION_RUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(SERIAL_INSTANCE));
+    expect_nothing_done("acquiring");
+    end_all_runs();
 }
 } // namespace
 

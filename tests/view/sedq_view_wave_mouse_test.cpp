@@ -145,12 +145,12 @@ TEST_F(wave_mouse_test, bars_and_the_lock_mode_placed_in_the_window_mark_the_doc
         const int count = tx()->get_tx_instance()->get_position_data("timebars", bars, 4);
         if (work == INSERT_BAR)
         {
-            ASSERT_EQ(count, 2);
+            EXPECT_EQ(count, 2);
             EXPECT_NEAR(bars[1], 30, 1);
         }
         else if (work == MOVE_BAR)
         {
-            ASSERT_EQ(count, 1);
+            EXPECT_EQ(count, 1);
             EXPECT_NEAR(bars[0], 70, 1);
         }
         else

@@ -167,6 +167,8 @@ public:
     // Connects the host action's trigger to the slot, and leaves it disabled until its rule
     // turns it on.
     void connect_action(AFCQ_ACTION_ENUM id, SLOT slot);
+    // The slot that runs the command of the canvas's own action `id`.
+    static SLOT slot_of(AFCQ_ACTION_ENUM id);
     void disconnect_action(AFCQ_ACTION_ENUM id, SLOT slot);
     // A connection that holds only while the canvas has the keyboard focus.
     void connect_action_when_focused(AFCQ_ACTION_ENUM id, SLOT slot);
@@ -328,6 +330,8 @@ private:
     bool is_unlocked() const;
     // The Delete command's rule, which its key keeps too.
     bool can_delete() const;
+    // Whether the command of the canvas's action `id` may run now.
+    bool allows(AFCQ_ACTION_ENUM id) const;
     bool is_enabled_canvas() const { return !is_disabled(); }
     void enable(AFCQ_ACTION_ENUM id, bool on);
     SEDQ_OBJECT* make_object(QPoint position);

@@ -28,17 +28,13 @@ constexpr AFCQ_ACTION_ENUM MENU_AFTER_LOCATE[] = {
     AFCQ_SEDQ_OBJECT_EXPAND_ACTION, AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, AFCQ_ACTION_NONE,
     AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION};
 
-// Inputs stand left of what they feed: Shift+Left opens an object, Shift+Right closes it.
-const struct
-{
-    AFCQ_ACTION_ENUM id;
-    QKeySequence keys;
-} SHORTCUTS[] = {{AFCQ_SEDQ_OBJECT_RENAME_ACTION, QKeySequence(Qt::Key_F2)},
-                 {AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION, QKeySequence(Qt::SHIFT | Qt::Key_Up)},
-                 {AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, QKeySequence(Qt::SHIFT | Qt::Key_Down)},
-                 {AFCQ_SEDQ_OBJECT_EXPAND_ACTION, QKeySequence(Qt::SHIFT | Qt::Key_Left)},
-                 {AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, QKeySequence(Qt::SHIFT | Qt::Key_Right)},
-                 {AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter)}};
+// The commands connected for the canvas's life; the Edit menu's are connected while it has the
+// focus.
+constexpr AFCQ_ACTION_ENUM OWN_COMMANDS[] = {
+    AFCQ_SEDQ_OBJECT_ARRANGE_ALL_ACTION, AFCQ_SEDQ_OBJECT_RENAME_ACTION,    AFCQ_SEDQ_OBJECT_DETACH_ACTION,
+    AFCQ_SEDQ_OBJECT_INSERT_ACTION,      AFCQ_SEDQ_OBJECT_REMOVE_ACTION,    AFCQ_SEDQ_OBJECT_APPEND_ACTION,
+    AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION,     AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, AFCQ_SEDQ_OBJECT_EXPAND_ACTION,
+    AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION,    AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION};
 } // namespace
 
 void SEDQ_OBJECT_WIDGET::make_context_menu()
@@ -78,37 +74,30 @@ void SEDQ_OBJECT_WIDGET::make_context_menu()
     add_entries(MENU_AFTER_LOCATE);
 }
 
-// The actions are the window's; the shortcuts act only while the canvas has the focus.
-void SEDQ_OBJECT_WIDGET::set_shortcuts()
-{
-    for (const auto& shortcut : SHORTCUTS)
-    {
-        QAction* action = m_tx->get_action(shortcut.id, QVariant());
-        action->setShortcut(shortcut.keys);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        addAction(action);
-    }
-}
-
 void SEDQ_OBJECT_WIDGET::connect_actions()
 {
-    const struct
+    for (AFCQ_ACTION_ENUM id : OWN_COMMANDS)
+        connect_action(id, slot_of(id));
+}
+
+SEDQ_OBJECT_WIDGET::SLOT SEDQ_OBJECT_WIDGET::slot_of(AFCQ_ACTION_ENUM id)
+{
+    switch (id)
     {
-        AFCQ_ACTION_ENUM id;
-        SLOT slot;
-    } permanent[] = {{AFCQ_SEDQ_OBJECT_ARRANGE_ALL_ACTION, &SEDQ_OBJECT_WIDGET::on_edit_arrange_all_objects},
-                     {AFCQ_SEDQ_OBJECT_RENAME_ACTION, &SEDQ_OBJECT_WIDGET::on_rename},
-                     {AFCQ_SEDQ_OBJECT_DETACH_ACTION, &SEDQ_OBJECT_WIDGET::on_detach},
-                     {AFCQ_SEDQ_OBJECT_INSERT_ACTION, &SEDQ_OBJECT_WIDGET::on_insert},
-                     {AFCQ_SEDQ_OBJECT_REMOVE_ACTION, &SEDQ_OBJECT_WIDGET::on_remove},
-                     {AFCQ_SEDQ_OBJECT_APPEND_ACTION, &SEDQ_OBJECT_WIDGET::on_append},
-                     {AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION, &SEDQ_OBJECT_WIDGET::on_move_up},
-                     {AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, &SEDQ_OBJECT_WIDGET::on_move_down},
-                     {AFCQ_SEDQ_OBJECT_EXPAND_ACTION, &SEDQ_OBJECT_WIDGET::on_expand},
-                     {AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, &SEDQ_OBJECT_WIDGET::on_collapse},
-                     {AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, &SEDQ_OBJECT_WIDGET::on_properties}};
-    for (const auto& entry : permanent)
-        connect_action(entry.id, entry.slot);
+    case AFCQ_SEDQ_OBJECT_ARRANGE_ALL_ACTION: return &SEDQ_OBJECT_WIDGET::on_edit_arrange_all_objects;
+    case AFCQ_SEDQ_OBJECT_RENAME_ACTION: return &SEDQ_OBJECT_WIDGET::on_rename;
+    case AFCQ_SEDQ_OBJECT_DETACH_ACTION: return &SEDQ_OBJECT_WIDGET::on_detach;
+    case AFCQ_SEDQ_OBJECT_INSERT_ACTION: return &SEDQ_OBJECT_WIDGET::on_insert;
+    case AFCQ_SEDQ_OBJECT_REMOVE_ACTION: return &SEDQ_OBJECT_WIDGET::on_remove;
+    case AFCQ_SEDQ_OBJECT_APPEND_ACTION: return &SEDQ_OBJECT_WIDGET::on_append;
+    case AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION: return &SEDQ_OBJECT_WIDGET::on_move_up;
+    case AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION: return &SEDQ_OBJECT_WIDGET::on_move_down;
+    case AFCQ_SEDQ_OBJECT_EXPAND_ACTION: return &SEDQ_OBJECT_WIDGET::on_expand;
+    case AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION: return &SEDQ_OBJECT_WIDGET::on_collapse;
+    case AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION: return &SEDQ_OBJECT_WIDGET::on_properties;
+    case AFCQ_EDIT_DELETE_ACTION: return &SEDQ_OBJECT_WIDGET::on_edit_delete;
+    default: return nullptr;
+    }
 }
 
 void SEDQ_OBJECT_WIDGET::connect_action(AFCQ_ACTION_ENUM id, SLOT slot)
@@ -298,7 +287,7 @@ void SEDQ_OBJECT_WIDGET::on_update_edit_paste()
 
 void SEDQ_OBJECT_WIDGET::on_update_edit_delete()
 {
-    enable(AFCQ_EDIT_DELETE_ACTION, can_delete());
+    enable(AFCQ_EDIT_DELETE_ACTION, allows(AFCQ_EDIT_DELETE_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_edit_select_all()
@@ -307,55 +296,77 @@ void SEDQ_OBJECT_WIDGET::on_update_edit_select_all()
            m_object_list != nullptr && !m_object_list->isEmpty() && is_enabled_canvas());
 }
 
+// The rule of each command of the canvas's own, read alike by the window's action and by the
+// canvas's key (which is pressed with whatever state the action was last given).
+bool SEDQ_OBJECT_WIDGET::allows(AFCQ_ACTION_ENUM id) const
+{
+    if (!is_enabled_canvas())
+        return false;
+    switch (id)
+    {
+    case AFCQ_SEDQ_OBJECT_RENAME_ACTION: return get_selection_count() == 1;
+    case AFCQ_SEDQ_OBJECT_DETACH_ACTION:
+    case AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION:
+    case AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION: return is_child_selected() && is_unlocked();
+    case AFCQ_SEDQ_OBJECT_INSERT_ACTION:
+    case AFCQ_SEDQ_OBJECT_APPEND_ACTION: return is_selected() && is_unlocked();
+    case AFCQ_SEDQ_OBJECT_REMOVE_ACTION:
+    case AFCQ_EDIT_DELETE_ACTION: return can_delete();
+    case AFCQ_SEDQ_OBJECT_EXPAND_ACTION:
+    case AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION: return is_parent_selected();
+    case AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION: return is_selected();
+    default: return false;
+    }
+}
+
 void SEDQ_OBJECT_WIDGET::on_update_rename()
 {
-    enable(AFCQ_SEDQ_OBJECT_RENAME_ACTION, get_selection_count() == 1 && is_enabled_canvas());
+    enable(AFCQ_SEDQ_OBJECT_RENAME_ACTION, allows(AFCQ_SEDQ_OBJECT_RENAME_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_detach()
 {
-    enable(AFCQ_SEDQ_OBJECT_DETACH_ACTION, is_child_selected() && is_enabled_canvas() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_DETACH_ACTION, allows(AFCQ_SEDQ_OBJECT_DETACH_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_insert()
 {
-    enable(AFCQ_SEDQ_OBJECT_INSERT_ACTION, is_selected() && is_enabled_canvas() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_INSERT_ACTION, allows(AFCQ_SEDQ_OBJECT_INSERT_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_remove()
 {
-    enable(AFCQ_SEDQ_OBJECT_REMOVE_ACTION,
-           is_selected() && is_enabled_canvas() && !is_read_only_selection() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_REMOVE_ACTION, allows(AFCQ_SEDQ_OBJECT_REMOVE_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_append()
 {
-    enable(AFCQ_SEDQ_OBJECT_APPEND_ACTION, is_selected() && is_enabled_canvas() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_APPEND_ACTION, allows(AFCQ_SEDQ_OBJECT_APPEND_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_move_up()
 {
-    enable(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION, is_child_selected() && is_enabled_canvas() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION, allows(AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_move_down()
 {
-    enable(AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, is_child_selected() && is_enabled_canvas() && is_unlocked());
+    enable(AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, allows(AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_properties()
 {
-    enable(AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, is_selected() && is_enabled_canvas());
+    enable(AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, allows(AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_collapse()
 {
-    enable(AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, is_parent_selected() && is_enabled_canvas());
+    enable(AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, allows(AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_expand()
 {
-    enable(AFCQ_SEDQ_OBJECT_EXPAND_ACTION, is_parent_selected() && is_enabled_canvas());
+    enable(AFCQ_SEDQ_OBJECT_EXPAND_ACTION, allows(AFCQ_SEDQ_OBJECT_EXPAND_ACTION));
 }
 
 void SEDQ_OBJECT_WIDGET::on_update_find()

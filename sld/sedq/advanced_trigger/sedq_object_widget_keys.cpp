@@ -3,31 +3,10 @@
 // and in the power-up view, whose drawing the run-time trigger shares, it takes nothing.
 #include "sedq/advanced_trigger/sedq_object_widget.h"
 
-#include "sedq/advanced_trigger/sedq_object.h"
+#include "sedq/model/sedq_tx_manager.h"
 
+#include <QAction>
 #include <QKeyEvent>
-
-
-namespace
-{
-bool any_of(const QList<SEDQ_OBJECT*>& objects, bool (*test)(const SEDQ_OBJECT&))
-{
-    for (const SEDQ_OBJECT* object : objects)
-        if (object->is_selected() && test(*object))
-            return true;
-    return false;
-}
-
-bool has_parent(const SEDQ_OBJECT& object)
-{
-    return !object.is_root();
-}
-
-bool has_inputs(const SEDQ_OBJECT& object)
-{
-    return !object.is_leaf();
-}
-} // namespace
 
 // The window's actions of these commands carry the same keys as shortcuts, and a shortcut runs
 // its command with whatever enabled state the action was last given (at focus in, the context
@@ -56,54 +35,55 @@ void SEDQ_OBJECT_WIDGET::keyPressEvent(QKeyEvent* event)
 
 namespace
 {
-// What a key of the canvas asks for.
-enum class KEY_COMMAND
-{
-    DETACH,
-    INSERT,
-    REMOVE,
-    APPEND,
-    RENAME,
-    DELETE_SELECTION,
-    MOVE_UP,
-    MOVE_DOWN,
-    EXPAND,
-    COLLAPSE,
-    PROPERTIES,
-};
-
+// A key of the canvas and the command it runs. The window's action shows the key as its
+// shortcut where `shown`; the rest are the canvas's own.
 struct KEY
 {
     Qt::KeyboardModifiers keys;
     int key;
-    KEY_COMMAND command;
+    AFCQ_ACTION_ENUM command;
+    bool shown;
 };
 
+// Inputs stand left of what they feed: Shift+Left opens an object, Shift+Right closes it. The
+// keypad's Enter is Enter all the same.
 constexpr KEY CANVAS_KEYS[] = {
-    {Qt::NoModifier, Qt::Key_D, KEY_COMMAND::DETACH},
-    {Qt::NoModifier, Qt::Key_I, KEY_COMMAND::INSERT},
-    {Qt::NoModifier, Qt::Key_R, KEY_COMMAND::REMOVE},
-    {Qt::NoModifier, Qt::Key_A, KEY_COMMAND::APPEND},
-    {Qt::NoModifier, Qt::Key_F2, KEY_COMMAND::RENAME},
-    {Qt::NoModifier, Qt::Key_Delete, KEY_COMMAND::DELETE_SELECTION},
-    {Qt::ShiftModifier, Qt::Key_Up, KEY_COMMAND::MOVE_UP},
-    {Qt::ShiftModifier, Qt::Key_Down, KEY_COMMAND::MOVE_DOWN},
-    {Qt::ShiftModifier, Qt::Key_Left, KEY_COMMAND::EXPAND},
-    {Qt::ShiftModifier, Qt::Key_Right, KEY_COMMAND::COLLAPSE},
-    {Qt::AltModifier, Qt::Key_Return, KEY_COMMAND::PROPERTIES},
-    // The keypad's Enter is Enter all the same.
-    {Qt::AltModifier, Qt::Key_Enter, KEY_COMMAND::PROPERTIES},
+    {Qt::NoModifier, Qt::Key_D, AFCQ_SEDQ_OBJECT_DETACH_ACTION, false},
+    {Qt::NoModifier, Qt::Key_I, AFCQ_SEDQ_OBJECT_INSERT_ACTION, false},
+    {Qt::NoModifier, Qt::Key_R, AFCQ_SEDQ_OBJECT_REMOVE_ACTION, false},
+    {Qt::NoModifier, Qt::Key_A, AFCQ_SEDQ_OBJECT_APPEND_ACTION, false},
+    {Qt::NoModifier, Qt::Key_Delete, AFCQ_EDIT_DELETE_ACTION, false},
+    {Qt::NoModifier, Qt::Key_F2, AFCQ_SEDQ_OBJECT_RENAME_ACTION, true},
+    {Qt::ShiftModifier, Qt::Key_Up, AFCQ_SEDQ_OBJECT_MOVE_UP_ACTION, true},
+    {Qt::ShiftModifier, Qt::Key_Down, AFCQ_SEDQ_OBJECT_MOVE_DOWN_ACTION, true},
+    {Qt::ShiftModifier, Qt::Key_Left, AFCQ_SEDQ_OBJECT_EXPAND_ACTION, true},
+    {Qt::ShiftModifier, Qt::Key_Right, AFCQ_SEDQ_OBJECT_COLLAPSE_ACTION, true},
+    {Qt::AltModifier, Qt::Key_Return, AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, false},
+    {Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Enter, AFCQ_SEDQ_OBJECT_PROPERTIES_ACTION, true},
 };
 
 const KEY* find_key(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers keys = event.modifiers() & ~Qt::KeypadModifier;
     for (const KEY& key : CANVAS_KEYS)
-        if (key.keys == keys && key.key == event.key())
+        if ((key.keys & ~Qt::KeypadModifier) == keys && key.key == event.key())
             return &key;
     return nullptr;
 }
 } // namespace
+
+// The actions are the window's, showing the keys in its menus; the canvas takes the keys itself.
+void SEDQ_OBJECT_WIDGET::set_shortcuts()
+{
+    for (const KEY& key : CANVAS_KEYS)
+        if (key.shown)
+        {
+            QAction* action = m_tx->get_action(key.command, QVariant());
+            action->setShortcut(QKeySequence(int(key.keys) | key.key));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            addAction(action);
+        }
+}
 
 bool SEDQ_OBJECT_WIDGET::is_own_key(const QKeyEvent& event)
 {
@@ -114,36 +94,8 @@ bool SEDQ_OBJECT_WIDGET::is_own_key(const QKeyEvent& event)
 bool SEDQ_OBJECT_WIDGET::run_key(const QKeyEvent& event)
 {
     const KEY* key = find_key(event);
-    if (key == nullptr)
+    if (key == nullptr || !allows(key->command))
         return false;
-    const bool selected = is_selected();
-    const bool unlocked = is_unlocked();
-    const bool child_selected = any_of(*m_object_list, &has_parent);
-    struct
-    {
-        bool holds;
-        SLOT run;
-    } command{false, nullptr};
-    switch (key->command)
-    {
-    case KEY_COMMAND::DETACH: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_detach}; break;
-    case KEY_COMMAND::INSERT: command = {selected && unlocked, &SEDQ_OBJECT_WIDGET::on_insert}; break;
-    case KEY_COMMAND::REMOVE:
-        command = {selected && !is_read_only_selection() && unlocked, &SEDQ_OBJECT_WIDGET::on_remove};
-        break;
-    case KEY_COMMAND::APPEND: command = {selected && unlocked, &SEDQ_OBJECT_WIDGET::on_append}; break;
-    case KEY_COMMAND::RENAME: command = {get_selection_count() == 1, &SEDQ_OBJECT_WIDGET::on_rename}; break;
-    case KEY_COMMAND::DELETE_SELECTION: command = {can_delete(), &SEDQ_OBJECT_WIDGET::on_edit_delete}; break;
-    case KEY_COMMAND::MOVE_UP: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_move_up}; break;
-    case KEY_COMMAND::MOVE_DOWN: command = {child_selected && unlocked, &SEDQ_OBJECT_WIDGET::on_move_down}; break;
-    case KEY_COMMAND::EXPAND: command = {any_of(*m_object_list, &has_inputs), &SEDQ_OBJECT_WIDGET::on_expand}; break;
-    case KEY_COMMAND::COLLAPSE:
-        command = {any_of(*m_object_list, &has_inputs), &SEDQ_OBJECT_WIDGET::on_collapse};
-        break;
-    case KEY_COMMAND::PROPERTIES: command = {selected, &SEDQ_OBJECT_WIDGET::on_properties}; break;
-    }
-    if (!command.holds)
-        return false;
-    (this->*command.run)();
+    (this->*slot_of(key->command))();
     return true;
 }

@@ -118,16 +118,16 @@ void planted(SEDQ_TX_MANAGER* manager, SEDQ_MNEMONIC_IMPORT_DLG* import, const S
     manager->get_tx_session()->get_data_session()->shared_undo()->bracket_closed(nullptr);
 #elif PLANTED_CASE == 32 // the checksums of the open forgotten
     manager->get_tx_session()->get_data_session()->m_open_check->forget();
-#elif PLANTED_CASE == 33 // the parsed conditions of the read-only log's trigger dropped
-    shown->get_trigger()->m_factories.clear();
+#elif PLANTED_CASE == 33 // a parsed condition of the read-only log's trigger cut from its root
+    shown->get_trigger()->m_factories[0]->set_root(nullptr);
 #elif PLANTED_CASE == 34 // a wire of the read-only log's signal set renamed
     shown->get_signal_set()->m_wires[0]->m_name = "planted";
 #elif PLANTED_CASE == 35 // a plug-in record of a read-only instance written through its accessor
     manager->get_tx_session()->data_instance_at(0)->get_plugin_group_at(0)->set_width(1);
-#elif PLANTED_CASE == 36 // the plug-in records of a read-only instance named outright
-    manager->get_tx_session()->data_instance_at(0)->m_plugin_groups.clear();
-#elif PLANTED_CASE == 37 // the undo history of a read-only instance cleared
-    manager->get_tx_session()->data_instance_at(0)->history().clear();
+#elif PLANTED_CASE == 36 // a plug-in record of a read-only instance named outright
+    manager->get_tx_session()->data_instance_at(0)->m_plugin_groups[0]->set_width(1);
+#elif PLANTED_CASE == 37 // the undo history of a read-only instance cleared, named outright
+    manager->get_tx_session()->data_instance_at(0)->m_history->clear();
 #elif PLANTED_CASE == 38 // a removed log of the read-only document renamed
     manager->get_tx_session()->get_data_session()->m_parked_logs[0]->set_name("planted");
 #endif
