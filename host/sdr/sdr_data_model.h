@@ -10,6 +10,7 @@
 #include "host/sdr/sdr_log_list.h"
 #include "host/sdr/sdr_log_names.h"
 #include "host/sdr/sdr_plugin_group.h"
+#include "host/sdr/sdr_row_text.h"
 #include "host/sdr/sdr_wire_names.h"
 
 #include <QByteArray>
@@ -127,15 +128,15 @@ enum SDR_PATTERN_COPY
 struct SDR_NODE_ROW
 {
     // A document holds two rows per node (trigger list and data list), so the members are laid
-    // out by size, without padding between them: the strings, the pointer and the pattern
-    // copies, then the ints, then the one- and two-byte members.
+    // out by size, without padding between them: the texts, the pointer and the pattern copies,
+    // then the ints, then the one- and two-byte members. Texts a row seldom fills take a pointer.
 
     // identity
     std::string name;                // full name, hierarchy joined by "|"; group name on group rows
-    std::string alias;               // "" when none
-    std::string debug_port_out;      // meaningful when has_debug_port_out
+    SDR_ROW_TEXT alias;              // "" when none
+    SDR_ROW_TEXT debug_port_out;     // meaningful when has_debug_port_out
     // group only: name of the mnemonic table shown on the group
-    std::string mnemonic_table;
+    SDR_ROW_TEXT mnemonic_table;
     // Plug-in record of the group, owned by the instance (SDR_DATA_INSTANCE::m_plugin_groups) so the
     // pointer stays valid across row copies, undo and row deletion; null when none.
     SDR_PLUGIN_GROUP* plugin_group = nullptr;
