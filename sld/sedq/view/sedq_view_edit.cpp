@@ -142,9 +142,12 @@ bool SEDQ_VIEW::on_update_edit_select_all()
 
 // Without the lock every selected row may go. Under a lock — on the setup page and on an
 // advanced trigger page alike — each selected row must be deletable, and a bus or group never
-// is, so that no lock mode lets Delete take nodes it protects.
+// is, so that no lock mode lets Delete take nodes it protects. A running instance keeps every
+// row, on either page: its capture is laid out on them.
 bool SEDQ_VIEW::on_update_edit_delete()
 {
+    if (m_tx_manager->is_instance_acquiring(SEDQ_CURRENT))
+        return false;
     const bool setup = m_tx_manager->is_setup_mode() || m_tx_manager->is_advanced_mode(nullptr);
     if (setup && m_tx_manager->get_lock_mode(true) == SEDQ_LOCK_MODE_ALLOW_ALL)
         return true;
