@@ -284,6 +284,40 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
+// Edit > Undo takes the power-up view out again while fsm_uart autoruns, with a report of the run
+// still waiting to be handled: the report lands on fsm_uart's row, which the rows rebuilt after
+// the undo keep, and nothing is reported as an internal error. Redo puts the view back in the
+// same way, and Stop still ends the run.
+TEST_F(instance_demo_run_test, a_report_waiting_while_undo_and_redo_move_an_autorunning_entry_finds_its_row)
+{
+    open_demo();
+    compile_and_program_demo();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(tx()->is_instance_acquiring(2));
+    for (int id : {int(AFCQ_EDIT_UNDO_ACTION), int(AFCQ_EDIT_REDO_ACTION)})
+    {
+        standin::chi::step(); // the report is posted, not yet handled
+        QAction* command = action_of(id);
+        ASSERT_TRUE(command->isEnabled()) << id;
+        command->trigger();
+        refresh();
+        const int fsm_uart = id == AFCQ_EDIT_UNDO_ACTION ? 1 : 2;
+        EXPECT_TRUE(tx()->is_instance_acquiring(fsm_uart)) << id;
+        EXPECT_EQ(model()->instance_at(1), fsm_uart) << id;
+        EXPECT_NE(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR) << id;
+        EXPECT_TRUE(standin::msg::internal_errors().empty()) << id;
+    }
+    select({1});
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_EQ(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+}
+
 // Two windows on one device. Program in either follows the device into the other's status line;
 // while one window acquires, Program in the other is refused with the reason, and the run goes
 // on against the design it started on.
