@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -316,6 +318,50 @@ TEST_F(instance_demo_run_test, a_report_waiting_while_undo_and_redo_move_an_auto
     end_all_runs();
     EXPECT_EQ(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
     EXPECT_FALSE(tx()->is_any_instance_acquiring());
+}
+
+// counter_probe's Setup page while it autoruns: its node list stays as the run loaded it. A row
+// selected with the mouse and the Delete key, Edit > Delete, and names dragged in from another
+// program change nothing; once Stop ends the run, the same key deletes the row.
+TEST_F(instance_demo_run_test, the_setup_node_list_of_an_acquiring_instance_takes_no_delete_or_drop)
+{
+    open_demo();
+    compile_and_program_demo();
+    SEDQ_LAYOUT_WIDGET* layout = m_frame->get_layout_widget();
+    SEDQ_VIEW* view = layout->get_view();
+    select({0});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(0));
+    click_tab(layout->get_instance_tab_widget(), 0);
+    click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 1);
+    refresh();
+    ASSERT_TRUE(tx()->is_setup_mode());
+    const int rows = tx()->get_node_count(SEDQ_CURRENT);
+    // A click on a row not yet selected (a second click on the name would rename it).
+    const auto delete_with_key = [&](int row) {
+        QRect name;
+        ASSERT_TRUE(view->get_item_rect(SEDQ_VIEW::HEADER_ROWS + row, SEDQ_COLUMN_NAME, &name));
+        QApplication::setActiveWindow(m_frame);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, name.center());
+        QTest::keyClick(view, Qt::Key_Delete);
+        refresh();
+    };
+    delete_with_key(3);
+    EXPECT_EQ(tx()->get_node_count(SEDQ_CURRENT), rows) << "the Delete key";
+    m_frame->on_update_edit_menu();
+    EXPECT_FALSE(action_of(AFCQ_EDIT_DELETE_ACTION)->isEnabled()) << "Edit > Delete";
+    QMimeData names;
+    names.setText(QStringLiteral("fsm|busy"));
+    QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, &names, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "a drop of names";
+
+    select({0});
+    press(ACTION_STOP);
+    end_all_runs();
+    delete_with_key(4);
+    EXPECT_EQ(tx()->get_node_count(SEDQ_CURRENT), rows - 1) << "the key deletes once the run ended";
 }
 
 // Two windows on one device. Program in either follows the device into the other's status line;
