@@ -5,6 +5,7 @@
 
 #include "host/afcq.h"
 #include "sedq/frame/sedq_jtag_widget.h"
+#include "sedq/state_flow/sedq_state_text_edit.h"
 #include "sedq/view/sedq_view.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTest>
 
 #include <random>
@@ -362,6 +364,44 @@ TEST_F(instance_demo_run_test, the_setup_node_list_of_an_acquiring_instance_take
     end_all_runs();
     delete_with_key(4);
     EXPECT_EQ(tx()->get_node_count(SEDQ_CURRENT), rows - 1) << "the key deletes once the run ended";
+}
+
+// fsm_uart's State-Based Trigger Flow page while it autoruns: a key typed into its flow text
+// reaches neither the text nor the document, as its resources pane takes no edit either. Once
+// Stop ends the run, the same key types.
+TEST_F(instance_demo_run_test, the_flow_text_of_an_acquiring_instance_takes_no_typing)
+{
+    open_demo();
+    compile_and_program_demo();
+    SEDQ_LAYOUT_WIDGET* layout = m_frame->get_layout_widget();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(1));
+    click_tab(layout->get_instance_tab_widget(), 1);
+    QTabWidget* pages = layout->get_data_setup_tab_widget(SEDQ_CURRENT);
+    click_tab(pages, pages->count() - 1);
+    refresh();
+    SEDQ_STATE_TEXT_EDIT* editor = pages->currentWidget()->findChild<SEDQ_STATE_TEXT_EDIT*>();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    QStringList stored = tx()->get_state_texts(SEDQ_CURRENT);
+    const QString shown = editor->toPlainText();
+    const auto type_x = [&] {
+        QApplication::setActiveWindow(m_frame);
+        editor->setFocus(Qt::MouseFocusReason);
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_X);
+        refresh();
+    };
+    type_x();
+    EXPECT_EQ(editor->toPlainText(), shown);
+    EXPECT_EQ(tx()->get_state_texts(SEDQ_CURRENT), stored);
+
+    select({1});
+    press(ACTION_STOP);
+    end_all_runs();
+    type_x();
+    EXPECT_EQ(editor->toPlainText(), shown + "x") << "the key types once the run ended";
 }
 
 // Two windows on one device. Program in either follows the device into the other's status line;

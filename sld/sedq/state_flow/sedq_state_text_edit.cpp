@@ -311,9 +311,12 @@ void SEDQ_STATE_TEXT_EDIT::follow_direction(bool right_to_left)
     document()->setDefaultTextOption(option);
 }
 
+// The flow of an instance that acquires is the one its run loaded: its text, like the rest of its
+// page, takes no edit until the run ends.
 bool SEDQ_STATE_TEXT_EDIT::is_editing_allowed() const
 {
-    return m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx_manager->is_powerup_trigger(-1);
+    return m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx_manager->is_powerup_trigger(-1) &&
+           !m_tx_manager->is_instance_acquiring(m_instance);
 }
 
 SEDQ_DISPLAY_TYPE SEDQ_STATE_TEXT_EDIT::display() const
