@@ -404,6 +404,32 @@ TEST_F(instance_demo_run_test, the_flow_text_of_an_acquiring_instance_takes_no_t
     EXPECT_EQ(editor->toPlainText(), shown + "x") << "the key types once the run ended";
 }
 
+// Duplicate Trigger copies one trigger of an instance onto the other: while the instance
+// autoruns, its power-up row offers no copy onto the trigger the run loaded, while its own row
+// still copies onto the power-up view, which does not acquire; once Stop ends the run, the
+// power-up row offers it again.
+TEST_F(instance_demo_run_test, duplicate_trigger_waits_until_the_instance_stops)
+{
+    open_demo();
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    compile_and_program_demo();
+    select({0});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(0));
+    select({}, {0});
+    EXPECT_FALSE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the power-up row";
+    select({0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the instance row";
+    press(ACTION_STOP);
+    end_all_runs();
+    select({}, {0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the power-up row, stopped";
+    select({0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the instance row, stopped";
+}
+
 // Two windows on one device. Program in either follows the device into the other's status line;
 // while one window acquires, Program in the other is refused with the reason, and the run goes
 // on against the design it started on.
