@@ -5,6 +5,7 @@
 
 #include "host/afcq.h"
 #include "sedq/frame/sedq_jtag_widget.h"
+#include "sedq/state_flow/sedq_state_text_edit.h"
 #include "sedq/view/sedq_view.h"
 
 #include <QApplication>
@@ -13,12 +14,15 @@
 #include <QTreeView>
 #include <QDir>
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTest>
 
 #include <random>
@@ -285,6 +289,148 @@ TEST_F(instance_demo_run_test, a_power_up_view_inserted_before_an_autorunning_in
     EXPECT_FALSE(tx()->is_any_instance_acquiring());
     EXPECT_EQ(pane()->get_request_count(), 0);
     EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
+// Edit > Undo takes the power-up view out again while fsm_uart autoruns, with a report of the run
+// still waiting to be handled: the report lands on fsm_uart's row, which the rows rebuilt after
+// the undo keep, and nothing is reported as an internal error. Redo puts the view back in the
+// same way, and Stop still ends the run.
+TEST_F(instance_demo_run_test, a_report_waiting_while_undo_and_redo_move_an_autorunning_entry_finds_its_row)
+{
+    open_demo();
+    compile_and_program_demo();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(tx()->is_instance_acquiring(2));
+    for (int id : {int(AFCQ_EDIT_UNDO_ACTION), int(AFCQ_EDIT_REDO_ACTION)})
+    {
+        standin::chi::step(); // the report is posted, not yet handled
+        QAction* command = action_of(id);
+        ASSERT_TRUE(command->isEnabled()) << id;
+        command->trigger();
+        refresh();
+        const int fsm_uart = id == AFCQ_EDIT_UNDO_ACTION ? 1 : 2;
+        EXPECT_TRUE(tx()->is_instance_acquiring(fsm_uart)) << id;
+        EXPECT_EQ(model()->instance_at(1), fsm_uart) << id;
+        EXPECT_NE(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR) << id;
+        EXPECT_TRUE(standin::msg::internal_errors().empty()) << id;
+    }
+    select({1});
+    press(ACTION_STOP);
+    end_all_runs();
+    EXPECT_EQ(status_text(1), SEDQ_INSTANCE_WIDGET::SEDQ_NOT_RUNNING_STR);
+    EXPECT_FALSE(tx()->is_any_instance_acquiring());
+}
+
+// counter_probe's Setup page while it autoruns: its node list stays as the run loaded it. A row
+// selected with the mouse and the Delete key, Edit > Delete, and names dragged in from another
+// program change nothing; once Stop ends the run, the same key deletes the row.
+TEST_F(instance_demo_run_test, the_setup_node_list_of_an_acquiring_instance_takes_no_delete_or_drop)
+{
+    open_demo();
+    compile_and_program_demo();
+    SEDQ_LAYOUT_WIDGET* layout = m_frame->get_layout_widget();
+    SEDQ_VIEW* view = layout->get_view();
+    select({0});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(0));
+    click_tab(layout->get_instance_tab_widget(), 0);
+    click_tab(layout->get_data_setup_tab_widget(SEDQ_CURRENT), 1);
+    refresh();
+    ASSERT_TRUE(tx()->is_setup_mode());
+    const int rows = tx()->get_node_count(SEDQ_CURRENT);
+    // A click on a row not yet selected (a second click on the name would rename it).
+    const auto delete_with_key = [&](int row) {
+        QRect name;
+        ASSERT_TRUE(view->get_item_rect(SEDQ_VIEW::HEADER_ROWS + row, SEDQ_COLUMN_NAME, &name));
+        QApplication::setActiveWindow(m_frame);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, name.center());
+        QTest::keyClick(view, Qt::Key_Delete);
+        refresh();
+    };
+    delete_with_key(3);
+    EXPECT_EQ(tx()->get_node_count(SEDQ_CURRENT), rows) << "the Delete key";
+    m_frame->on_update_edit_menu();
+    EXPECT_FALSE(action_of(AFCQ_EDIT_DELETE_ACTION)->isEnabled()) << "Edit > Delete";
+    QMimeData names;
+    names.setText(QStringLiteral("fsm|busy"));
+    QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, &names, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "a drop of names";
+
+    select({0});
+    press(ACTION_STOP);
+    end_all_runs();
+    delete_with_key(4);
+    EXPECT_EQ(tx()->get_node_count(SEDQ_CURRENT), rows - 1) << "the key deletes once the run ended";
+}
+
+// fsm_uart's State-Based Trigger Flow page while it autoruns: a key typed into its flow text
+// reaches neither the text nor the document, as its resources pane takes no edit either. Once
+// Stop ends the run, the same key types.
+TEST_F(instance_demo_run_test, the_flow_text_of_an_acquiring_instance_takes_no_typing)
+{
+    open_demo();
+    compile_and_program_demo();
+    SEDQ_LAYOUT_WIDGET* layout = m_frame->get_layout_widget();
+    select({1});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(1));
+    click_tab(layout->get_instance_tab_widget(), 1);
+    QTabWidget* pages = layout->get_data_setup_tab_widget(SEDQ_CURRENT);
+    click_tab(pages, pages->count() - 1);
+    refresh();
+    SEDQ_STATE_TEXT_EDIT* editor = pages->currentWidget()->findChild<SEDQ_STATE_TEXT_EDIT*>();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    QStringList stored = tx()->get_state_texts(SEDQ_CURRENT);
+    const QString shown = editor->toPlainText();
+    const auto type_x = [&] {
+        QApplication::setActiveWindow(m_frame);
+        editor->setFocus(Qt::MouseFocusReason);
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_X);
+        refresh();
+    };
+    type_x();
+    EXPECT_EQ(editor->toPlainText(), shown);
+    EXPECT_EQ(tx()->get_state_texts(SEDQ_CURRENT), stored);
+
+    select({1});
+    press(ACTION_STOP);
+    end_all_runs();
+    type_x();
+    EXPECT_EQ(editor->toPlainText(), shown + "x") << "the key types once the run ended";
+}
+
+// Duplicate Trigger copies one trigger of an instance onto the other: while the instance
+// autoruns, its power-up row offers no copy onto the trigger the run loaded, while its own row
+// still copies onto the power-up view, which does not acquire; once Stop ends the run, the
+// power-up row offers it again.
+TEST_F(instance_demo_run_test, duplicate_trigger_waits_until_the_instance_stops)
+{
+    open_demo();
+    select({0});
+    press(ACTION_ENABLE_POWERUP);
+    compile_and_program_demo();
+    select({0});
+    press(ACTION_AUTORUN);
+    step();
+    ASSERT_TRUE(tx()->is_instance_acquiring(0));
+    select({}, {0});
+    EXPECT_FALSE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the power-up row";
+    select({0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the instance row";
+    press(ACTION_STOP);
+    end_all_runs();
+    select({}, {0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the power-up row, stopped";
+    select({0});
+    EXPECT_TRUE(action_of(ACTION_DUPLICATE)->isEnabled()) << "the instance row, stopped";
 }
 
 // Two windows on one device. Program in either follows the device into the other's status line;
