@@ -1,8 +1,8 @@
 #pragma once
 // Persistence object of one advanced trigger condition (a trigger level or a storage
 // qualifier pattern). It owns every object of the condition in one flat list, in creation
-// order, and the canvas's undo snapshots; its tree children are the objects that feed
-// nothing (the Result object and any loose objects).
+// order, the canvas's undo snapshots and the scene the document's undo steps keep; its tree
+// children are the objects that feed nothing (the Result object and any loose objects).
 
 #include "host/sdr/sdr_tx_tree_object.h"
 
