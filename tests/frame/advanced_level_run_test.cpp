@@ -653,17 +653,6 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
         {"Alt+Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
         {"F2", Qt::Key_F2, Qt::NoModifier},
     };
-    // Edit > Lock Mode, the way the user switches it.
-    const auto pick_lock_mode = [this](SEDQ_LOCK_MODE mode) {
-        const AFCQ_ACTION_ENUM entries[] = {AFCQ_SEDQ_LOCK_MODE_ALL_ACTION, AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION,
-                                            AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION};
-        emit m_frame->get_menu_record()->edit_menu->aboutToShow();
-        QAction* entry = action_of(entries[mode]);
-        ASSERT_TRUE(entry->isEnabled());
-        entry->trigger();
-        refresh();
-        ASSERT_EQ(tx()->get_lock_mode(false), mode);
-    };
     const auto expect_nothing_done = [&](const char* when) {
         const QList<SEDQ_OBJECT*> order = parent->get_children();
         const int steps = m_canvas->get_undo_list()->size();

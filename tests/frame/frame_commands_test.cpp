@@ -17,12 +17,16 @@
 #include "sedq/view/sedq_view.h"
 #include "support/special_files.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QTreeView>
 #include "sedq/model/sedq_repository.h"
@@ -333,36 +337,95 @@ TEST_F(frame_commands_test, closing_a_modified_window_asks_and_never_loses_the_c
 
 // Two documents of one name from two folders: each window's title, the question before it
 // closes and what it says while it works name the folder too, so that the two are told apart.
+// The Save button the user sees for `frame`: on its own toolbar, or on the host main window's
+// toolbar that carries an attached window's buttons.
+QAbstractButton* save_button(QMainWindow* shown_in)
+{
+    for (QToolBar* bar : shown_in->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QAction* button : bar->actions())
+            if (bar->isVisible() && button->objectName() == "AFCQ_SAVE_ACTION")
+                return qobject_cast<QAbstractButton*>(bar->widgetForAction(button));
+    return nullptr;
+}
+
 TEST_F(frame_commands_test, two_documents_of_one_name_are_told_apart_by_their_folders)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
-    SEDQ_FRAME_WND* first = open_frame(write_document({{"alpha"}}, "a/demo.vtl"));
-    EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
-    SEDQ_FRAME_WND* second = open_frame(write_document({{"alpha"}}, "b/demo.vtl"));
-    const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("a")) + ")";
-    const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("b")) + ")";
-    EXPECT_EQ(first->windowTitle(), first_name + "[*]");
-    EXPECT_EQ(second->windowTitle(), second_name + "[*]");
-
-    edit(first);
-    edit(second);
-    for (SEDQ_FRAME_WND* frame : {first, second})
+    struct row
     {
-        const QString name = frame == first ? first_name : second_name;
-        standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
-        EXPECT_FALSE(frame->close());
-        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+        const char* name;
+        bool in_host_window; // attached in the host main window, whose bars act for the active one
+        bool by_toolbar;     // Save from the toolbar button, else from the File menu's entry
+    };
+    const row rows[] = {
+        {"own windows, File > Save", false, false},
+        {"own windows, Save button", false, true},
+        {"in the host main window, its Save button", true, true},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+        QUI_FRAME_WND* host = r.in_host_window ? make_host_main_window() : nullptr;
+        if (host != nullptr)
+        {
+            host->create_mdi_area();
+            host->resize(1200, 800);
+            host->show();
+        }
+        const auto copy_to = [&](const char* folder) {
+            const QString path = QDir(dir.path()).filePath(QString(folder) + "/demo.vtl");
+            EXPECT_TRUE(QFile::copy(write_document({{"alpha"}}, "demo.vtl"), path));
+            return path;
+        };
+        SEDQ_FRAME_WND* first = open_frame(copy_to("a"));
+        EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
+        SEDQ_FRAME_WND* second = open_frame(copy_to("b"));
+        const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(QDir(dir.path()).filePath("a")) + ")";
+        const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(QDir(dir.path()).filePath("b")) + ")";
+        EXPECT_EQ(first->windowTitle(), first_name + "[*]");
+        EXPECT_EQ(second->windowTitle(), second_name + "[*]");
 
-        // A save chosen in the window that fails: the message says which document could not.
-        standin::msg::reset();
-        standin::sdr::fail_next_save();
-        QMetaObject::invokeMethod(
-            frame, [frame] { frame->get_menu_record()->file_menu->save_action->trigger(); }, Qt::QueuedConnection);
-        QApplication::processEvents();
-        ASSERT_FALSE(standin::msg::shown().empty());
-        ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
-        EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
-        EXPECT_TRUE(frame->isWindowModified());
+        edit(first);
+        edit(second);
+        for (SEDQ_FRAME_WND* frame : {first, second})
+        {
+            const QString name = frame == first ? first_name : second_name;
+            if (host != nullptr)
+            {
+                host->get_mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame->parentWidget()));
+                settle();
+            }
+            else
+            {
+                standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
+                EXPECT_FALSE(frame->close());
+                EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+            }
+
+            // A save chosen for the window that fails: the message says which document could not.
+            standin::msg::reset();
+            standin::sdr::fail_next_save();
+            QAbstractButton* button = save_button(host != nullptr ? host : frame);
+            ASSERT_TRUE(!r.by_toolbar || button != nullptr);
+            QMetaObject::invokeMethod(
+                frame,
+                [frame, button, &r] {
+                    if (r.by_toolbar)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    else
+                        frame->get_menu_record()->file_menu->save_action->trigger();
+                },
+                Qt::QueuedConnection);
+            QApplication::processEvents();
+            ASSERT_FALSE(standin::msg::shown().empty());
+            ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
+            EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
+            EXPECT_TRUE(frame->isWindowModified());
+        }
+        close_frame(second);
+        close_frame(first);
+        destroy_host_main_window();
     }
 }
 

@@ -599,18 +599,6 @@ protected:
         ASSERT_FALSE(tx()->is_any_instance_acquiring());
     }
 
-    void pick_lock_mode(SEDQ_LOCK_MODE mode)
-    {
-        const AFCQ_ACTION_ENUM entries[] = {AFCQ_SEDQ_LOCK_MODE_ALL_ACTION, AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION,
-                                            AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION};
-        emit m_frame->get_menu_record()->edit_menu->aboutToShow();
-        QAction* entry = action_of(entries[mode]);
-        ASSERT_TRUE(entry->isEnabled());
-        entry->trigger();
-        refresh();
-        ASSERT_EQ(tx()->get_lock_mode(false), mode);
-    }
-
     void press_key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         ASSERT_NE(target, nullptr);
