@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -106,6 +107,20 @@ QUI_FRAME_WND* QUI_FRAME_MGR::find_frame(const FIO_PATH& path) const
 
 namespace
 {
+// The document window an event to `receiver` works for: the window it lies in, or, on a bar the
+// main window shows for an attached document window, that window.
+QUI_FRAME_WND* window_of(QObject* receiver)
+{
+    for (QObject* object = receiver; object != nullptr; object = object->parent())
+    {
+        if (auto* frame = qobject_cast<QUI_FRAME_WND*>(object))
+            return frame;
+        if (auto* acts_for = object->property(qui_detail::ACTS_FOR_PROPERTY).value<QObject*>())
+            return qobject_cast<QUI_FRAME_WND*>(acts_for);
+    }
+    return nullptr;
+}
+
 // The document a message shown or posted now speaks for (msg_speaker): that of the window the
 // event being handled goes to, while two or more document windows are open; none for a window
 // of the host's own. An event to an object of no window (a timer of the application, a window
@@ -122,14 +137,10 @@ void name_speaker(QObject* receiver)
             msg_set_speaker(std::string());
         return;
     }
-    for (QObject* object = receiver; object != nullptr; object = object->parent())
-        if (auto* frame = qobject_cast<QUI_FRAME_WND*>(object))
-        {
-            msg_set_speaker(frame->get_file_path().is_empty()
-                                ? std::string()
-                                : qui_detail::document_name(frame->get_file_path(), frame).toLocal8Bit().toStdString());
-            return;
-        }
+    if (const QUI_FRAME_WND* frame = window_of(receiver))
+        msg_set_speaker(frame->get_file_path().is_empty()
+                            ? std::string()
+                            : qui_detail::document_name(frame->get_file_path(), frame).toLocal8Bit().toStdString());
 }
 
 class speaker_filter : public QObject

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QVariant>
 #include <QWidgetAction>
 
 #include <array>
@@ -176,6 +177,7 @@ void mdi_host::merge_toolbars(QUI_FRAME_WND* child)
             continue;
         auto* copy = new QToolBar(toolbar->windowTitle(), m_main);
         copy->setObjectName(QStringLiteral("QUI_MERGED_") + toolbar->objectName());
+        copy->setProperty(ACTS_FOR_PROPERTY, QVariant::fromValue<QObject*>(child));
         for (QAction* entry : toolbar->actions())
             if (qobject_cast<QWidgetAction*>(entry) == nullptr)
                 copy->addAction(entry);

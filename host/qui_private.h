@@ -24,6 +24,10 @@ namespace qui_detail
 // folder too, so that the two can be told apart.
 QString document_name(const FIO_PATH& path, const QUI_FRAME_WND* window);
 
+// Property of a bar the main window shows for an attached document window (its toolbar's
+// copy): the window its buttons act for, so that what they say is said for that document.
+constexpr const char* ACTS_FOR_PROPERTY = "qui_acts_for";
+
 // The host's file chooser: the next scripted choice when one is queued, else a real dialog;
 // a headless run without a scripted choice cancels. `path` holds the proposal on entry.
 bool choose_file(QWidget* parent, const QString& title, bool save, QString* path);

@@ -11,14 +11,17 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +30,33 @@
 
 namespace
 {
+// The status beside the pane's title: where the pane is too narrow for the whole text, its
+// start is shown with an ellipsis (and the whole text in a tooltip), never a text cut mid-word.
+class STATUS_LABEL : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawText(contentsRect(), int(alignment()), shown_text());
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && shown_text() != text())
+        {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    QString shown_text() const { return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()); }
+};
+
 struct pane_state
 {
     std::vector<unsigned int> view_updates;
@@ -156,9 +186,9 @@ void SLDQ_JTAG_WIDGET::build_layout()
     auto* title = new QHBoxLayout;
     title->setContentsMargins(7, 0, 4, 0);
     title->addWidget(new QLabel(tr("JTAG Chain Configuration:"), this));
-    m_status_label = new QLabel(this);
+    m_status_label = new STATUS_LABEL(this);
     m_status_label->setObjectName("jtag_status");
-    // A long status text is cut rather than widening the pane.
+    // A long status text is shortened rather than widening the pane.
     m_status_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_status_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     title->addWidget(m_status_label, 1);

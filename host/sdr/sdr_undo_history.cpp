@@ -41,6 +41,22 @@ void restore_keeping_marks(QSharedDataPointer<STATE>& block, const QSharedDataPo
         rows[change.first].invalid = change.second->invalid;
     }
 }
+// A condition not yet shown keeps nothing for undo (no state): it has nothing to put back.
+void capture_trees(const SDR_DATA_TRIGGER& trigger, std::vector<std::pair<SDR_TX_TREE_OBJECT*, SDR_TREE_UNDO_STATE_PTR>>* trees)
+{
+    const auto keep = [trees](SDR_TX_TREE_OBJECT* tree) {
+        if (tree == nullptr)
+            return;
+        SDR_TREE_UNDO_STATE_PTR state = tree->get_undo_state();
+        if (state != nullptr)
+            trees->emplace_back(tree, std::move(state));
+    };
+    keep(trigger.m_state_machine_object);
+    for (SDR_TX_TREE_OBJECT* tree : trigger.m_level_trees)
+        keep(tree);
+    for (SDR_TX_TREE_OBJECT* tree : trigger.m_sq_trees)
+        keep(tree);
+}
 } // namespace
 
 SDR_UNDO_STEP::SDR_UNDO_STEP(SDR_UNDO_HISTORY* history, KIND step_kind)
@@ -327,9 +343,7 @@ SDR_INSTANCE_SNAPSHOT SDR_UNDO_HISTORY::capture() const
         snapshot.signal_sets.push_back(set->m_state);
         for (const auto& trigger : set->m_triggers) {
             snapshot.triggers.push_back(trigger->m_state);
-            if (trigger->m_state_machine_object != nullptr)
-                snapshot.state_machines.emplace_back(trigger->m_state_machine_object,
-                                                     trigger->m_state_machine_object->get_undo_state());
+            capture_trees(*trigger, &snapshot.trees);
             for (const auto& log : trigger->m_logs)
                 snapshot.log_names.emplace_back(log.get(), log->m_name);
         }
@@ -359,7 +373,7 @@ void SDR_UNDO_HISTORY::restore(const SDR_INSTANCE_SNAPSHOT& snapshot)
         if (entry.first->get_trigger() != nullptr)
             entry.first->get_trigger()->m_log_names.forget();
     }
-    for (const auto& entry : snapshot.state_machines)
+    for (const auto& entry : snapshot.trees)
         entry.first->set_undo_state(entry.second);
     for (const auto& entry : snapshot.plugin_groups) {
         // The live plug-in handle is not document data: keep it across the restore.

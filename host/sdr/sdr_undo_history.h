@@ -24,9 +24,10 @@ struct SDR_INSTANCE_SNAPSHOT
     // Plug-in records are plain values changed in place through their pointers, so a snapshot
     // keeps a copy of each (they are few) and a bracket compares them to see a change.
     std::vector<std::pair<SDR_PLUGIN_GROUP*, SDR_PLUGIN_GROUP>> plugin_groups;
-    // The state flow of each trigger that has a state machine object, in the form the object
-    // keeps for undo: it belongs to the editor library, which alone reads that form.
-    std::vector<std::pair<SDR_TX_TREE_OBJECT*, SDR_TREE_UNDO_STATE_PTR>> state_machines;
+    // The state flow of each trigger that has a state machine object, and each drawn condition
+    // (level or storage qualifier) that has a tree object, in the form the object keeps for undo:
+    // it belongs to the editor library, which alone reads that form.
+    std::vector<std::pair<SDR_TX_TREE_OBJECT*, SDR_TREE_UNDO_STATE_PTR>> trees;
 };
 
 struct SDR_UNDO_STEP

@@ -2,8 +2,11 @@
 // belongs or under another name than the one given, and --script reads its script up to a
 // limit and names a script that is not there.
 #include "host/app/vantrel_script.h"
+#include "host/sdr/sdr_data_model.h"
+#include "host/sdr/sdr_file.h"
 #include "host/sdr/sdr_tx_session.h"
 #include "host/sdr/sdr_tx_trigger.h"
+#include "host/standin/sdr_control.h"
 #include "support/demo_files.h"
 #include "vantrel_run.h"
 
@@ -267,8 +270,20 @@ TEST(vantrel_batch, command_line_names_open_and_save_or_are_refused_with_the_rea
     EXPECT_TRUE(run.errors.contains("the file name is not valid in the local character encoding (UTF-8)"))
         << run.errors.toStdString();
 
+    // A file that does not open says why: what the repository found wrong, or what the editor
+    // told the user (a file of a newer version has no fault in it, and said only "Cannot open").
     const QString junk = write_text(dir.filePath("junk.vtl"), "not an analyzer file");
-    run = vantrel_run(vantrel_binary("vantrel"), {"--batch", "--save-as", saved, junk});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.errors.contains("vantrel: Cannot open " + junk + ":\n")) << run.errors.toStdString();
+    const QString newer = dir.filePath("newer.vtl");
+    std::unique_ptr<SDR_DATA_SESSION> session = sdr_read_session_file(document.toStdString(), nullptr);
+    ASSERT_NE(session, nullptr);
+    standin::sdr::set_instance_version_state(session->m_instances[0].get(), true, false);
+    ASSERT_TRUE(sdr_write_session_file(*session, newer.toStdString(), nullptr));
+    const std::pair<QString, QString> refused[] = {{junk, "not a ZIP archive"}, {newer, "newer version"}};
+    for (const auto& [file, reason] : refused)
+    {
+        run = vantrel_run(vantrel_binary("vantrel"), {"--batch", "--save-as", saved, file});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains("vantrel: Cannot open " + file + ":\n")) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
+    }
 }

@@ -209,22 +209,39 @@ TEST(vantrel_host, child_mode_shows_one_menu_bar_and_toolbars_with_icons)
     EXPECT_GE(buttons, 20);
 }
 
+// The options of a host on a copy of the demo document in `dir`.
+VANTREL_OPTIONS demo_options(const QTemporaryDir& dir, bool main_window)
+{
+    VANTREL_OPTIONS options = host_options(main_window);
+    options.file = demo_copy(dir);
+    return options;
+}
+
+// The started host's editor window, its document modified by an edit (a new instance).
+SEDQ_FRAME_WND* modified_editor(VANTREL_HOST* host, bool main_window)
+{
+    const ::testing::AssertionResult up = started(host);
+    EXPECT_TRUE(up);
+    if (!up)
+        return nullptr;
+    auto* frame = qobject_cast<SEDQ_FRAME_WND*>(editor_frame(main_window));
+    EXPECT_TRUE(frame != nullptr && frame->windowTitle().endsWith("demo.vtl[*]") &&
+                !frame->isWindowModified());
+    if (frame == nullptr || !frame->get_tx_manager()->add_instance())
+        return nullptr;
+    EXPECT_TRUE(frame->isWindowModified()) << "an edit marks the title";
+    return frame;
+}
+
 // The document's modified state shows in the title, and the host asks before it closes.
 TEST(vantrel_host, the_host_asks_before_a_modified_document_is_lost)
 {
     for (bool main_window : {false, true})
     {
         QTemporaryDir dir;
-        VANTREL_OPTIONS options = host_options(main_window);
-        options.file = demo_copy(dir);
-        VANTREL_HOST host(options);
-        ASSERT_TRUE(started(&host));
-        auto* frame = qobject_cast<SEDQ_FRAME_WND*>(editor_frame(main_window));
+        VANTREL_HOST host(demo_options(dir, main_window));
+        SEDQ_FRAME_WND* frame = modified_editor(&host, main_window);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(frame->windowTitle().endsWith("demo.vtl[*]"));
-        EXPECT_FALSE(frame->isWindowModified());
-        ASSERT_TRUE(frame->get_tx_manager()->add_instance());
-        EXPECT_TRUE(frame->isWindowModified()) << "an edit marks the title";
         QWidget* window = frame->window();
         standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Cancel);
         EXPECT_FALSE(window->close()) << main_window;
@@ -237,30 +254,48 @@ TEST(vantrel_host, the_host_asks_before_a_modified_document_is_lost)
     }
 }
 
-// File > Exit (Ctrl+Q) asks once about each modified document: the host main window around a
-// maximised document window shows that window's mark, but holds no document to ask about.
+// The File menu's Exit entry, as the menu bar of `window` shows it.
+QAction* exit_entry(QWidget* window)
+{
+    auto* host = qobject_cast<QMainWindow*>(window);
+    if (host == nullptr)
+        return nullptr;
+    for (QAction* entry : menu_entries(host))
+        if (entry->text().remove('&') == "Exit")
+            return entry;
+    return nullptr;
+}
+
+// File > Exit (Ctrl+Q) asked a second time after Discard ("Corvane - [demo.vtl]"): the host main
+// window around a maximised document window shows that window's mark, but holds no document to
+// ask about. It asks once about each modified document, from the key and from the menu.
 TEST(vantrel_host, exit_asks_once_about_a_modified_document)
 {
-    for (bool main_window : {false, true})
+    // {main window, by the key}: each window kind, each way to Exit.
+    const std::pair<bool, bool> ways[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& [main_window, by_key] : ways)
     {
+        SCOPED_TRACE(std::string(main_window ? "main window" : "child window") +
+                     (by_key ? ", Ctrl+Q" : ", File > Exit"));
         QTemporaryDir dir;
-        VANTREL_OPTIONS options = host_options(main_window);
-        options.file = demo_copy(dir);
-        VANTREL_HOST host(options);
-        ASSERT_TRUE(started(&host));
-        auto* frame = qobject_cast<SEDQ_FRAME_WND*>(editor_frame(main_window));
+        VANTREL_HOST host(demo_options(dir, main_window));
+        SEDQ_FRAME_WND* frame = modified_editor(&host, main_window);
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(frame->get_tx_manager()->add_instance());
         QWidget* window = frame->window();
         QApplication::setActiveWindow(window);
         const size_t unanswered_before = standin::qui::unanswered_dialogs().size();
         standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Discard);
-        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        if (by_key)
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        else if (QAction* exit = exit_entry(window); exit != nullptr && exit->isEnabled())
+            exit->trigger();
+        else
+            ADD_FAILURE() << "no File > Exit to choose";
         QCoreApplication::processEvents();
-        EXPECT_FALSE(window->isVisible()) << main_window;
-        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << main_window;
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0);
         const std::vector<std::string> unanswered = standin::qui::unanswered_dialogs();
-        EXPECT_EQ(unanswered.size(), unanswered_before) << main_window << ": asked again: " << unanswered.back();
+        EXPECT_EQ(unanswered.size(), unanswered_before) << "asked again: " << unanswered.back();
     }
 }
 } // namespace

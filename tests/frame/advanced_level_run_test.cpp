@@ -234,6 +234,52 @@ protected:
         return value;
     }
 
+    // Edit > Undo and Edit > Redo with the instance list focused, after a drop of an Equality on
+    // the serial canvas on show: the document's history takes the drawing back and brings it
+    // back, on the condition, on the canvas and in the stored equation.
+    void undo_a_drop_from_the_instance_list(const canvas_user_steps& user, SEDQ_TRIGGER_OBJECT* condition)
+    {
+        const auto comparisons = [condition] {
+            int count = 0;
+            for (const SEDQ_OBJECT* object : *condition->get_object_list())
+                count += object->get_type() == SEDQ_OBJECT::COMPARISON_OPERATOR ? 1 : 0;
+            return count;
+        };
+        const int objects = condition->get_object_list()->size();
+        const int before = comparisons();
+        const std::string equation = stored_equation(SERIAL_INSTANCE);
+        user.drop_palette_entry(QStringLiteral("Equality"), QPoint(450, 300));
+        ASSERT_EQ(comparisons(), before + 1) << "the drop lands";
+        pane()->get_tree()->setFocus(Qt::OtherFocusReason);
+        refresh();
+        ASSERT_FALSE(m_canvas->holds_focus());
+        QAction* undo = m_frame->get_menu_record()->edit_menu->undo_action;
+        QAction* redo = m_frame->get_menu_record()->edit_menu->redo_action;
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        refresh();
+        EXPECT_EQ(comparisons(), before) << "Undo takes the drop back";
+        EXPECT_EQ(condition->get_object_list()->size(), objects);
+        EXPECT_EQ(m_canvas->get_object_list(), condition->get_object_list()) << "the canvas shows it";
+        EXPECT_EQ(stored_equation(SERIAL_INSTANCE), equation);
+        EXPECT_EQ(written_equation(SERIAL_INSTANCE), equation);
+        ASSERT_TRUE(redo->isEnabled());
+        redo->trigger();
+        refresh();
+        EXPECT_EQ(comparisons(), before + 1) << "Redo brings it back";
+        EXPECT_EQ(m_canvas->get_object_list(), condition->get_object_list());
+        EXPECT_EQ(stored_equation(SERIAL_INSTANCE), written_equation(SERIAL_INSTANCE));
+        // The canvas's own Undo goes on from the scene the document put back.
+        m_canvas->setFocus(Qt::OtherFocusReason);
+        refresh();
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        refresh();
+        EXPECT_EQ(comparisons(), before) << "the canvas's Undo after the document's Redo";
+        EXPECT_EQ(stored_equation(SERIAL_INSTANCE), equation);
+        EXPECT_TRUE(standin::msg::internal_errors().empty());
+    }
+
     QString m_previous_folder;
     SEDQ_OBJECT_WIDGET* m_canvas = nullptr;
 };
@@ -562,6 +608,7 @@ TEST_F(advanced_level_run, an_advanced_page_keeps_its_condition_when_the_entries
     {
         SCOPED_TRACE("a power-up view inserted above");
         expect_canvas_works_on(user, m_canvas, serial);
+        undo_a_drop_from_the_instance_list(user, serial);
     }
 
     select({COUNTER_INSTANCE});
@@ -605,17 +652,6 @@ TEST_F(advanced_level_run, a_canvas_key_follows_its_command_rule_when_pressed)
         {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
         {"Alt+Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
         {"F2", Qt::Key_F2, Qt::NoModifier},
-    };
-    // Edit > Lock Mode, the way the user switches it.
-    const auto pick_lock_mode = [this](SEDQ_LOCK_MODE mode) {
-        const AFCQ_ACTION_ENUM entries[] = {AFCQ_SEDQ_LOCK_MODE_ALL_ACTION, AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION,
-                                            AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION};
-        emit m_frame->get_menu_record()->edit_menu->aboutToShow();
-        QAction* entry = action_of(entries[mode]);
-        ASSERT_TRUE(entry->isEnabled());
-        entry->trigger();
-        refresh();
-        ASSERT_EQ(tx()->get_lock_mode(false), mode);
     };
     const auto expect_nothing_done = [&](const char* when) {
         const QList<SEDQ_OBJECT*> order = parent->get_children();

@@ -2,7 +2,9 @@
 // work goes, detach and attach, edit routing, menu updates and the two host notifications.
 #include "frame_test_support.h"
 
+#include "host/acf.h"
 #include "host/cfgq.h"
+#include "host/standin/acf_control.h"
 #include "host/standin/afcq_control.h"
 #include "host/standin/cfgq_control.h"
 #include "host/standin/msg_control.h"
@@ -15,18 +17,23 @@
 #include "sedq/view/sedq_view.h"
 #include "support/special_files.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QTreeView>
 #include "sedq/model/sedq_repository.h"
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -151,24 +158,89 @@ TEST_F(frame_commands_test, save_as_where_no_file_belongs_says_why_and_keeps_the
 
 // A name that holds the replacement character (U+FFFD) was refused as "not valid in the local
 // character encoding", and a file saved under one by an earlier build no longer opened. It is a
-// name like any other: the window saves under it, and opens and saves it again.
+// name like any other: File > Save As saves under it, and File > Open opens it again.
 TEST_F(frame_commands_test, a_name_holding_the_replacement_character_saves_and_reopens)
 {
     const QString name = m_dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    const QString other = write_document({{"other"}}, "other.vtl");
     SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
+    QUI_FILE_MENU* file = frame->get_menu_record()->file_menu;
     edit(frame);
     standin::msg::reset();
-    ASSERT_TRUE(frame->save_file(name));
+    standin::qui::push_file_choice(name);
+    file->save_as_action->trigger();
     EXPECT_EQ(path_of(frame), name);
+    EXPECT_FALSE(frame->isWindowModified());
     // The document's own notes (its clock) may come; nothing about the name does.
     for (const standin::msg::message_record& shown : standin::msg::shown())
         EXPECT_NE(shown.help_key, "OSEDQ_CANNOT_SAVE") << shown.text;
-    close_frame(frame);
-    SEDQ_FRAME_WND* reopened = open_frame(name);
-    EXPECT_FALSE(unchanged(reopened)) << "the file holds the change";
-    edit(reopened);
-    EXPECT_TRUE(reopened->save_file(name));
-    EXPECT_FALSE(reopened->isWindowModified());
+    for (const QString& opened : {other, name})
+    {
+        standin::qui::push_file_choice(opened);
+        file->open_action->trigger();
+        EXPECT_EQ(path_of(frame), opened);
+    }
+    EXPECT_FALSE(unchanged(frame)) << "the file holds the change";
+    edit(frame);
+    file->save_action->trigger();
+    EXPECT_FALSE(frame->isWindowModified()) << "and saves again under its name";
+    EXPECT_TRUE(standin::qui::unanswered_dialogs().empty());
+}
+
+// The project's question ("Do you want to enable Vantrel File ... for the current project?")
+// came before the target was looked at: the user was asked to make the project use a file that
+// the save then refused. File > Save As onto a target the save refuses says why and asks
+// nothing; onto a new file the question comes.
+TEST_F(frame_commands_test, save_as_asks_about_the_project_only_for_a_target_it_can_write)
+{
+    standin::acf::set_project(true, m_dir.path().toStdString());
+    standin::acf::set_assignment(ACF_DEVICE_FAMILY, "Halcyte");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.vtl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.vtl")).constData(), 0600), 0);
+    QFile read_only(m_dir.filePath("read_only.vtl"));
+    ASSERT_TRUE(read_only.open(QIODevice::WriteOnly));
+    read_only.close();
+    ASSERT_TRUE(
+        read_only.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const struct
+    {
+        const char* name;
+        QString target;
+        const char* reason; // null: the save goes ahead
+    } rows[] = {{"a FIFO", m_dir.filePath("fifo.vtl"), "not a regular file (a FIFO)"},
+                {"a folder", m_dir.filePath("folder.vtl"), "not a regular file (a folder)"},
+                {"a read-only file", read_only.fileName(), "the file cannot be written"},
+                {"a missing folder", m_dir.filePath("no_such_folder/a.vtl"), "the folder does not exist"},
+                {"a new file", m_dir.filePath("new.vtl"), nullptr}};
+    SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // The project holds no answer yet, so that the question would come.
+        standin::acf::clear_assignment(ACF_ENABLE_VANTREL);
+        edit(frame);
+        standin::msg::reset();
+        standin::qui::push_file_choice(row.target);
+        frame->get_menu_record()->file_menu->save_as_action->trigger();
+        std::vector<std::string> keys;
+        for (const standin::msg::message_record& shown : standin::msg::shown())
+            keys.push_back(shown.help_key);
+        const bool asked =
+            std::count(keys.begin(), keys.end(), "YNCSEDQ_ENABLE_CURRENT_VANTREL_FILE_ON_SAVE") > 0;
+        EXPECT_EQ(asked, row.reason == nullptr);
+        EXPECT_EQ(standin::acf::has_assignment(ACF_ENABLE_VANTREL), row.reason == nullptr)
+            << "Yes to the question";
+        EXPECT_EQ(frame->isWindowModified(), row.reason != nullptr);
+        if (row.reason == nullptr)
+            continue;
+        // The document's own notes (its clock) may come first; the refusal says why.
+        ASSERT_EQ(keys.back(), "OSEDQ_CANNOT_SAVE");
+        ASSERT_EQ(standin::msg::shown().back().children.size(), 1u);
+        EXPECT_EQ(standin::msg::shown().back().children[0].text,
+                  row.target.toStdString() + ": " + row.reason);
+    }
+    EXPECT_EQ(read_only.size(), 0) << "the read-only file is left as it was";
+    EXPECT_EQ(read_only.permissions() & QFileDevice::WriteOwner, 0);
 }
 
 TEST_F(frame_commands_test, save_as_of_a_main_window_answers_what_the_save_gave)
@@ -265,36 +337,95 @@ TEST_F(frame_commands_test, closing_a_modified_window_asks_and_never_loses_the_c
 
 // Two documents of one name from two folders: each window's title, the question before it
 // closes and what it says while it works name the folder too, so that the two are told apart.
+// The Save button the user sees for `frame`: on its own toolbar, or on the host main window's
+// toolbar that carries an attached window's buttons.
+QAbstractButton* save_button(QMainWindow* shown_in)
+{
+    for (QToolBar* bar : shown_in->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QAction* button : bar->actions())
+            if (bar->isVisible() && button->objectName() == "AFCQ_SAVE_ACTION")
+                return qobject_cast<QAbstractButton*>(bar->widgetForAction(button));
+    return nullptr;
+}
+
 TEST_F(frame_commands_test, two_documents_of_one_name_are_told_apart_by_their_folders)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a") && QDir(m_dir.path()).mkpath("b"));
-    SEDQ_FRAME_WND* first = open_frame(write_document({{"alpha"}}, "a/demo.vtl"));
-    EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
-    SEDQ_FRAME_WND* second = open_frame(write_document({{"alpha"}}, "b/demo.vtl"));
-    const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("a")) + ")";
-    const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(m_dir.filePath("b")) + ")";
-    EXPECT_EQ(first->windowTitle(), first_name + "[*]");
-    EXPECT_EQ(second->windowTitle(), second_name + "[*]");
-
-    edit(first);
-    edit(second);
-    for (SEDQ_FRAME_WND* frame : {first, second})
+    struct row
     {
-        const QString name = frame == first ? first_name : second_name;
-        standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
-        EXPECT_FALSE(frame->close());
-        EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+        const char* name;
+        bool in_host_window; // attached in the host main window, whose bars act for the active one
+        bool by_toolbar;     // Save from the toolbar button, else from the File menu's entry
+    };
+    const row rows[] = {
+        {"own windows, File > Save", false, false},
+        {"own windows, Save button", false, true},
+        {"in the host main window, its Save button", true, true},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+        QUI_FRAME_WND* host = r.in_host_window ? make_host_main_window() : nullptr;
+        if (host != nullptr)
+        {
+            host->create_mdi_area();
+            host->resize(1200, 800);
+            host->show();
+        }
+        const auto copy_to = [&](const char* folder) {
+            const QString path = QDir(dir.path()).filePath(QString(folder) + "/demo.vtl");
+            EXPECT_TRUE(QFile::copy(write_document({{"alpha"}}, "demo.vtl"), path));
+            return path;
+        };
+        SEDQ_FRAME_WND* first = open_frame(copy_to("a"));
+        EXPECT_EQ(first->windowTitle(), "demo.vtl[*]") << "alone, its file name names it";
+        SEDQ_FRAME_WND* second = open_frame(copy_to("b"));
+        const QString first_name = "demo.vtl (" + QDir::toNativeSeparators(QDir(dir.path()).filePath("a")) + ")";
+        const QString second_name = "demo.vtl (" + QDir::toNativeSeparators(QDir(dir.path()).filePath("b")) + ")";
+        EXPECT_EQ(first->windowTitle(), first_name + "[*]");
+        EXPECT_EQ(second->windowTitle(), second_name + "[*]");
 
-        // A save chosen in the window that fails: the message says which document could not.
-        standin::msg::reset();
-        standin::sdr::fail_next_save();
-        QMetaObject::invokeMethod(
-            frame, [frame] { frame->get_menu_record()->file_menu->save_action->trigger(); }, Qt::QueuedConnection);
-        QApplication::processEvents();
-        ASSERT_FALSE(standin::msg::shown().empty());
-        ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
-        EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
-        EXPECT_TRUE(frame->isWindowModified());
+        edit(first);
+        edit(second);
+        for (SEDQ_FRAME_WND* frame : {first, second})
+        {
+            const QString name = frame == first ? first_name : second_name;
+            if (host != nullptr)
+            {
+                host->get_mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame->parentWidget()));
+                settle();
+            }
+            else
+            {
+                standin::qui::push_dialog_answer(QString(SAVE_QUESTION) + " " + name + "?", QMessageBox::Cancel);
+                EXPECT_FALSE(frame->close());
+                EXPECT_EQ(standin::qui::pending_dialog_answers(), 0) << "the question names " << name.toStdString();
+            }
+
+            // A save chosen for the window that fails: the message says which document could not.
+            standin::msg::reset();
+            standin::sdr::fail_next_save();
+            QAbstractButton* button = save_button(host != nullptr ? host : frame);
+            ASSERT_TRUE(!r.by_toolbar || button != nullptr);
+            QMetaObject::invokeMethod(
+                frame,
+                [frame, button, &r] {
+                    if (r.by_toolbar)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    else
+                        frame->get_menu_record()->file_menu->save_action->trigger();
+                },
+                Qt::QueuedConnection);
+            QApplication::processEvents();
+            ASSERT_FALSE(standin::msg::shown().empty());
+            ASSERT_EQ(standin::msg::shown_speakers().size(), standin::msg::shown().size());
+            EXPECT_EQ(standin::msg::shown_speakers().back(), name.toStdString()) << standin::msg::shown().back().text;
+            EXPECT_TRUE(frame->isWindowModified());
+        }
+        close_frame(second);
+        close_frame(first);
+        destroy_host_main_window();
     }
 }
 

@@ -135,6 +135,19 @@ protected:
     // Delivers the refreshes the model queued, the way the event loop does.
     void refresh() const { settle(); }
 
+    // Edit > Lock Mode, the way the user switches it.
+    void pick_lock_mode(SEDQ_LOCK_MODE mode)
+    {
+        const AFCQ_ACTION_ENUM entries[] = {AFCQ_SEDQ_LOCK_MODE_ALL_ACTION, AFCQ_SEDQ_LOCK_MODE_INCREMENTAL_ACTION,
+                                            AFCQ_SEDQ_LOCK_MODE_TRIGGER_ACTION};
+        emit m_frame->get_menu_record()->edit_menu->aboutToShow();
+        QAction* entry = action_of(entries[mode]);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        refresh();
+        ASSERT_EQ(tx()->get_lock_mode(false), mode);
+    }
+
     // The demo beside a copy of its project, so that compiling writes into the copy, on the
     // design's cable and device.
     void open_demo()

@@ -5,6 +5,11 @@
 
 #include "host/sdr/sdr_file.h"
 
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QToolTip>
+
 namespace
 {
 using jtag_widget_test::jtag_widget_fixture;
@@ -12,6 +17,48 @@ using jtag_widget_test::probe;
 
 class jtag_widget_test : public jtag_widget_fixture
 {
+protected:
+    // Too narrow for the whole status, the label shows its start and an ellipsis, as a label
+    // of that text shortened by the font would, and its tooltip holds the whole text.
+    void expect_status_shortened_in_a_narrow_pane(const QString& text)
+    {
+        QLabel* status = jtag()->findChild<QLabel*>("jtag_status");
+        ASSERT_NE(status, nullptr);
+        const QSize wide(status->fontMetrics().horizontalAdvance(text) * 2, status->height());
+        status->resize(wide);
+        EXPECT_TRUE(tooltip_of(status).isEmpty()) << "the whole text shows: no tooltip";
+        const int narrow = status->fontMetrics().horizontalAdvance(text) / 2;
+        const QSize size(narrow, status->height());
+        status->setMinimumSize(size);
+        status->setMaximumSize(size);
+        status->resize(size);
+        QLabel shortened(status->fontMetrics().elidedText(text, Qt::ElideRight, status->contentsRect().width()));
+        shortened.setAlignment(status->alignment());
+        shortened.setFont(status->font());
+        shortened.resize(size);
+        EXPECT_TRUE(shortened.text().startsWith(text.left(3)) && shortened.text().endsWith(QChar(0x2026)));
+        EXPECT_EQ(text_picture(status), text_picture(&shortened)) << "the start of the text, shortened";
+        EXPECT_EQ(tooltip_of(status), text);
+        status->setMinimumSize(0, 0);
+        status->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    // The text a label paints, on white, without the background of the window that holds it.
+    static QImage text_picture(QWidget* label)
+    {
+        QImage picture(label->size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        label->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    }
+    static QString tooltip_of(QWidget* widget)
+    {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), widget->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::sendEvent(widget, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    }
 };
 
 TEST_F(jtag_widget_test, the_users_hardware_and_device_are_kept_in_the_document)
@@ -124,6 +171,7 @@ TEST_F(jtag_widget_test, an_acquisition_locks_the_chain_and_the_file_until_it_st
                                                             browse_button(), file_edit(), program_button()})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_EQ(jtag_status(), "Acquisition in progress");
+    expect_status_shortened_in_a_narrow_pane("Acquisition in progress");
     tx()->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_ACQUISITION_STOPPED | SEDQ_UPDATE_JTAG));
     refresh();
     for (QWidget* control : std::initializer_list<QWidget*>{hardware_combo(), device_combo(), scan_button(),

@@ -84,6 +84,17 @@ protected:
         refresh();
     }
 
+    // Saves the document over itself and opens it again in a new window of the same size.
+    void save_and_reopen()
+    {
+        const QString path = m_dir.filePath("demo.vtl");
+        ASSERT_TRUE(tx()->save_document(path.toLocal8Bit().constData()));
+        close_frame(m_frame);
+        m_frame = open_frame(path);
+        m_frame->resize(1400, 2400);
+        refresh();
+    }
+
     // The row of the list the shown page holds that carries `name`.
     int row_of(const std::string& name) const
     {
@@ -491,12 +502,7 @@ TEST_F(stored_log_rows_test, every_reader_shows_each_rows_own_wire_after_the_nod
          {
              show_page(SETUP_PAGE);
              click(row_of("counter|count[15]"), SEDQ_COLUMN_DATA_ENABLE);
-             const QString path = m_dir.filePath("demo.vtl");
-             ASSERT_TRUE(tx()->save_document(path.toLocal8Bit().constData()));
-             close_frame(m_frame);
-             m_frame = open_frame(path);
-             m_frame->resize(1400, 2400);
-             refresh();
+             save_and_reopen();
          },
          "counter|count[14..0]"},
     };
@@ -581,12 +587,7 @@ TEST_F(stored_log_rows_test, the_decoder_group_decodes_its_own_wires_after_the_r
     ASSERT_TRUE(tx()->set_active(QString(), QString(), QStringLiteral("uart_frames")));
     refresh();
     EXPECT_EQ(decoded(), before) << "the log's table is not decoded again from other wires";
-    const QString path = m_dir.filePath("demo.vtl");
-    ASSERT_TRUE(tx()->save_document(path.toLocal8Bit().constData()));
-    close_frame(m_frame);
-    m_frame = open_frame(path);
-    m_frame->resize(1400, 2400);
-    refresh();
+    save_and_reopen();
     show_instance(FSM_UART);
     show_page(DATA_PAGE);
     EXPECT_EQ(decoded(), before) << "the table saved is the one acquired";

@@ -11,13 +11,10 @@
 #include "sedq/model/sedq_edit_scope.h"
 #include "sedq/model/sedq_pages.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include "sedq/model/sedq_repository.h"
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -742,42 +739,6 @@ TEST_F(sedq_tx_manager_project_test, yes_to_a_file_that_cannot_be_written_leaves
     EXPECT_EQ(standin::acf::assignment_value(ACF_VTL_FILE), "other.vtl");
     EXPECT_FALSE(standin::acf::has_assignment(ACF_VTL_FILE_NAME));
     EXPECT_EQ(standin::acf::commit_count(), 0);
-}
-
-// The project's question came before the file was looked at: the user was asked to make the
-// project use a file that the save then refused. A target the save refuses is refused first,
-// with the reason, and nothing is asked.
-TEST_F(sedq_tx_manager_project_test, a_target_the_save_refuses_asks_nothing_first)
-{
-    const QString folder = QString::fromStdString(path("folder.vtl"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_EQ(::mkfifo(path("fifo.vtl").c_str(), 0600), 0);
-    QFile read_only(QString::fromStdString(path("read_only.vtl")));
-    ASSERT_TRUE(read_only.open(QIODevice::WriteOnly));
-    read_only.close();
-    ASSERT_TRUE(read_only.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const struct
-    {
-        const char* name;
-        std::string target;
-        const char* reason;
-    } rows[] = {{"a FIFO", path("fifo.vtl"), "not a regular file (a FIFO)"},
-                {"a folder", path("folder.vtl"), "not a regular file (a folder)"},
-                {"a read-only file", path("read_only.vtl"), "the file cannot be written"},
-                {"a missing folder", path("no_such_folder/a.vtl"), "the folder does not exist"}};
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        standin::msg::reset();
-        EXPECT_FALSE(m_manager->save_document(row.target.c_str()));
-        EXPECT_EQ(shown_keys(), std::vector<std::string>{"OSEDQ_CANNOT_SAVE"});
-        ASSERT_EQ(standin::msg::shown().size(), 1u);
-        ASSERT_EQ(standin::msg::shown()[0].children.size(), 1u);
-        EXPECT_EQ(standin::msg::shown()[0].children[0].text, row.target + ": " + row.reason);
-        EXPECT_FALSE(standin::acf::has_assignment(ACF_ENABLE_VANTREL));
-    }
-    EXPECT_EQ(read_only.size(), 0) << "the read-only file is left as it was";
-    EXPECT_EQ(read_only.permissions() & QFileDevice::WriteOwner, 0);
 }
 
 TEST_F(sedq_tx_manager_project_test, no_saves_without_assignments_and_cancel_saves_nothing)

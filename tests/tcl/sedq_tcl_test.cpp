@@ -401,9 +401,11 @@ TEST(sedq_tcl_host, the_demo_script_adds_a_table_and_a_node_and_marks_the_docume
     }
 }
 
-// A node the file could not store is refused where the script adds it: a Tcl error with the
-// reason, the list as it was, no message box; a name at the limit is added, saves and opens again.
-TEST(sedq_tcl_host, a_node_name_longer_than_a_file_stores_is_a_tcl_error_with_the_reason)
+// A node the file could not store, or one past the instance's limit of nodes (it was dropped,
+// the step returning 0 with nothing said), is refused where the script adds it: a Tcl error with
+// the reason, the list as it was, no message box. A name at the file's limit is added, saves and
+// opens again; the instance fills up to its limit.
+TEST(sedq_tcl_host, a_node_the_file_or_the_instance_cannot_take_is_a_tcl_error_with_the_reason)
 {
     QTemporaryDir dir;
     const QString document = sedq_copy_demo_project(dir);
@@ -418,28 +420,13 @@ TEST(sedq_tcl_host, a_node_name_longer_than_a_file_stores_is_a_tcl_error_with_th
     EXPECT_EQ(result, "sedq_add_node: the node name of 8388609 bytes is longer than the 8388608 bytes a text of an "
                       "analyzer file may take");
     EXPECT_EQ(node_names(window), before);
-    EXPECT_TRUE(standin::msg::shown().empty()) << "the script hears of it, not a message box";
     EXPECT_EQ(standin::atcl::eval(add + "[string repeat y 8388608]", &result), TCL_OK) << result;
     EXPECT_EQ(node_names(window).size(), before.size() + 1);
     ASSERT_TRUE(window->save_file(document));
     std::string reason;
     EXPECT_NE(sdr_read_session_file(document.toStdString(), &reason), nullptr) << reason;
-    EXPECT_TRUE(standin::msg::internal_errors().empty());
-}
 
-// A node past the instance's limit is refused where the script adds it, as the window refuses
-// it: a Tcl error with the reason, the list kept at the limit, no message box.
-TEST(sedq_tcl_host, a_node_past_the_instance_limit_is_a_tcl_error_with_the_reason)
-{
-    QTemporaryDir dir;
-    const QString document = sedq_copy_demo_project(dir);
-    VANTREL_HOST host(options_for(document, QString()));
-    SEDQ_FRAME_WND* window = start_window(host);
-    ASSERT_NE(window, nullptr);
-    const std::string add = "sedq_add_node -filename [file normalize {" + document.toStdString() + "}] -nodename ";
     const std::string room = std::to_string(SEDQ_MAX_NODES - node_names(window).size());
-    std::string result;
-    standin::msg::reset();
     ASSERT_EQ(standin::atcl::eval("for {set i 0} {$i < " + room + "} {incr i} {" + add + "top|filler_$i}", &result),
               TCL_OK)
         << result;
@@ -494,36 +481,52 @@ TEST(sedq_tcl_host, opening_a_file_that_cannot_be_opened_keeps_the_open_document
 
 // sedq_open_file of another file after an edit replaced the edited document without a word,
 // where File > Open asks Save / Discard / Cancel first. The step asks too: nobody answers in a
-// batch run, so the step is a Tcl error that says why and the edit stays; answered Discard, the
-// other file opens (a name holding the replacement character, which was refused, among them).
+// batch run, so the step is a Tcl error that says why and the edit stays. Answered Discard, the
+// other file opens; so does a name holding the replacement character (it was refused as not
+// valid), which then saves and opens again.
 TEST(sedq_tcl_host, opening_another_file_after_an_edit_asks_first_and_keeps_the_edit_unanswered)
 {
     QTemporaryDir dir;
     const QString document = sedq_copy_demo_project(dir);
-    const QString other = dir.filePath(QStringLiteral("other") + QChar(QChar::ReplacementCharacter) + ".vtl");
-    ASSERT_TRUE(QFile::copy(document, other));
+    const QString other = dir.filePath("other.vtl");
+    const QString replacement =
+        dir.filePath(QStringLiteral("r") + QChar(QChar::ReplacementCharacter) + ".vtl");
+    ASSERT_TRUE(QFile::copy(document, other) && QFile::copy(document, replacement));
     VANTREL_HOST host(options_for(document, QString()));
     SEDQ_FRAME_WND* window = start_window(host);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(standin::atcl::eval("sedq_add_node -filename [file normalize {" + document.toStdString() +
-                                      "}] -nodename ctrl|done",
-                                  nullptr),
-              TCL_OK);
+    const auto add_node = [](const QString& file)
+    {
+        return standin::atcl::eval("sedq_add_node -filename [file normalize {" + file.toStdString() +
+                                       "}] -nodename ctrl|done",
+                                   nullptr);
+    };
+    ASSERT_EQ(add_node(document), TCL_OK);
     const QStringList edited = node_names(window);
     const std::string path = window->get_file_path().fullpath();
-    const std::string open = "sedq_open_file -filename {" + other.toStdString() + "}";
+    const auto open = [](const QString& file)
+    { return "sedq_open_file -filename {" + file.toStdString() + "}"; };
     std::string result;
-    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_ERROR);
+    EXPECT_EQ(standin::atcl::eval(open(other), &result), TCL_ERROR);
     EXPECT_EQ(result, "sedq_open_file: " + other.toStdString() +
                           ": the file is not opened: the changes to demo.vtl are neither saved nor discarded");
     EXPECT_EQ(window->get_file_path().fullpath(), path);
     EXPECT_EQ(node_names(window), edited);
     EXPECT_TRUE(window->isWindowModified());
     standin::qui::push_dialog_answer("Do you want to save the changes to demo.vtl", QMessageBox::Discard);
-    EXPECT_EQ(standin::atcl::eval(open, &result), TCL_OK) << result;
+    EXPECT_EQ(standin::atcl::eval(open(other), &result), TCL_OK) << result;
     EXPECT_EQ(QString::fromLocal8Bit(window->get_file_path().fullpath().c_str()), other);
     EXPECT_FALSE(node_names(window).contains("ctrl|done"));
     EXPECT_FALSE(window->isWindowModified());
+
+    EXPECT_EQ(standin::atcl::eval(open(replacement), &result), TCL_OK) << result;
+    EXPECT_EQ(QString::fromLocal8Bit(window->get_file_path().fullpath().c_str()), replacement);
+    ASSERT_EQ(add_node(replacement), TCL_OK);
+    window->get_menu_record()->file_menu->save_action->trigger();
+    ASSERT_FALSE(window->isWindowModified()) << "saved under its name";
+    ASSERT_EQ(standin::atcl::eval(open(other), &result), TCL_OK) << result;
+    EXPECT_EQ(standin::atcl::eval(open(replacement), &result), TCL_OK) << result;
+    EXPECT_TRUE(node_names(window).contains("ctrl|done")) << "opened again with what was saved";
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 

@@ -352,6 +352,35 @@ TEST_F(export_dlg_test, what_is_no_place_for_a_file_is_named_and_left_as_it_is)
     EXPECT_GT(QFileInfo(replacement).size(), 0);
 }
 
+// An export replaced a read-only file (which became writable, its owner's protection gone, even
+// for root) and broke a hard link (the other name kept the old data). Every format follows the
+// document save: the read-only file is refused with the reason, the linked one rewritten in place.
+TEST_F(export_dlg_test, every_format_writes_over_a_file_as_a_save_does)
+{
+    open_log(2, 8);
+    const char* const suffixes[] = {".csv", ".tbl", ".vcd", ".bmp", ".jpg"};
+    for (int format = 0; format < 5; ++format)
+        for (const sedq_guarded_file& file : sedq_make_guarded_files(m_dir.path(), suffixes[format]))
+        {
+            SCOPED_TRACE(std::string(file.label) + ", " + suffixes[format]);
+            standin::msg::reset();
+            auto dlg = dialog();
+            export_as(dlg.get(), file.path, format);
+            ASSERT_FALSE(standin::msg::shown().empty());
+            const standin::msg::message_record& shown = standin::msg::shown().back();
+            const std::string reason = shown.children.size() == 1 ? shown.children[0].text : std::string();
+            if (file.reason == nullptr)
+                EXPECT_EQ(shown.text,
+                          "Successfully exported data to file \"" + file.path.toStdString() + "\"");
+            else
+            {
+                EXPECT_EQ(shown.text, "Cannot export data to file \"" + file.path.toStdString() + "\"");
+                EXPECT_EQ(reason, file.path.toStdString() + ": " + file.reason);
+            }
+            EXPECT_TRUE(sedq_is_kept_as_a_save_keeps_it(file));
+        }
+}
+
 // The view goes back to its place in the window, so the next export paints the same picture.
 TEST_F(export_dlg_test, two_pictures_in_a_row_are_the_same)
 {

@@ -199,30 +199,39 @@ TEST_F(list_view_test, a_list_is_not_written_where_no_file_belongs)
     EXPECT_GT(QFileInfo(replacement).size(), 0);
 }
 
-// The list and the pictures replaced a read-only file (which became writable, even its owner's
-// protection gone) and broke a hard link (the other name kept the old text). They follow the
-// document save: the read-only file is refused with the reason, the linked one rewritten in place.
-TEST_F(list_view_test, a_list_or_picture_writes_over_a_file_as_a_save_does)
+// File > Create List File replaced a read-only list (which became writable, even its owner's
+// protection gone, even for root) and broke a hard link (the other name kept the old text). It
+// follows the document save: the read-only file is refused with the reason, the linked one is
+// rewritten in place. (The exports are the export dialog's.)
+TEST_F(list_view_test, create_list_file_writes_over_a_file_as_a_save_does)
 {
     open_leaves(2, 8);
-    const struct
+    const QString target = m_dir.filePath(QStringLiteral("view_%1.txt").arg(tx()->get_instance()));
+    QAction* create = tx()->get_action(AFCQ_SEDQ_CREATE_LIST_FILE_ACTION, QVariant());
+    for (sedq_guarded_file file : sedq_make_guarded_files(m_dir.path(), ".txt"))
     {
-        const char* suffix;
-        std::function<bool(const QString&, std::string*)> write;
-    } writers[] = {
-        {".txt", [this](const QString& file, std::string* problem) { return view()->create_list_file(file, problem); }},
-        {".bmp", [this](const QString& file, std::string* problem) { return view()->export_image(file, problem); }},
-        {".jpg", [this](const QString& file, std::string* problem) { return view()->export_image(file, problem); }},
-    };
-    for (const auto& writer : writers)
-        for (const sedq_guarded_file& file : sedq_make_guarded_files(m_dir.path(), writer.suffix))
+        SCOPED_TRACE(file.label);
+        ASSERT_TRUE(QFile::rename(file.path, target)) << "the same file under the name the list takes";
+        file.path = target;
+        standin::msg::reset();
+        const size_t opened = standin::qui::opened_files().size();
+        emit frame()->get_menu_record()->file_menu->aboutToShow();
+        ASSERT_TRUE(create->isEnabled());
+        create->trigger();
+        settle();
+        EXPECT_TRUE(sedq_is_kept_as_a_save_keeps_it(file));
+        EXPECT_EQ(standin::qui::opened_files().size() - opened, file.reason == nullptr ? 1u : 0u)
+            << "opened once written";
+        if (file.reason != nullptr)
         {
-            SCOPED_TRACE(std::string(file.label) + ", " + writer.suffix);
-            std::string problem;
-            EXPECT_EQ(writer.write(file.path, &problem), file.reason == nullptr);
-            EXPECT_EQ(problem, file.reason == nullptr ? std::string() : file.path.toStdString() + ": " + file.reason);
-            EXPECT_TRUE(sedq_is_kept_as_a_save_keeps_it(file));
+            const std::vector<standin::msg::message_record>& shown = standin::msg::shown();
+            EXPECT_EQ(shown.size(), 1u);
+            const bool one_reason = shown.size() == 1 && shown[0].children.size() == 1;
+            EXPECT_EQ(one_reason ? shown[0].children[0].text : std::string(),
+                      target.toStdString() + ": " + file.reason);
         }
+        ASSERT_TRUE(QFile::remove(target));
+    }
 }
 
 // A write that fails half way (here: past the largest file the process may write, as on a full

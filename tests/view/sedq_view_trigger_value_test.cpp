@@ -5,12 +5,16 @@
 #include "host/standin/qui_control.h"
 #include "sedq/model/sedq_edit_scope.h"
 #include "sedq/view/sedq_comparison_widgets.h"
+#include "sedq/view/sedq_edit.h"
 #include "sedq/view/sedq_trigger_compare_dlg.h"
 #include "sedq/view/sedq_trigger_value_dlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
 
 namespace
 {
@@ -62,6 +66,47 @@ protected:
             });
         view()->on_insert_trigger_value();
         return shown;
+    }
+
+    // A click on the bus's value cell at level 0 (through the window system, as the pointer
+    // gives it) opens its editor; the text is typed over what it shows and Return commits it.
+    void type_into_cell(int bus, const char* text)
+    {
+        QWindow* window = frame()->window()->windowHandle();
+        const QPoint cell = view()->mapTo(frame()->window(), inner_cell(bus + 3, 12).center());
+        QTest::mouseMove(window, cell);
+        ASSERT_EQ(view()->cursor().shape(), Qt::IBeamCursor) << "the bus value is editable";
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cell);
+        QWidget* edit = QApplication::focusWidget();
+        ASSERT_TRUE(edit != nullptr && edit == view()->get_edit()) << "the editor has the keyboard";
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Insert Value chosen from the bus cell's menu at level 0; the text is typed into the
+    // dialog's value over what it shows, and OK clicked.
+    void insert_value_from_the_menu(int bus, const char* text)
+    {
+        select_at_level({bus}, 0);
+        bool shown = false;
+        on_next_dialog<SEDQ_TRIGGER_VALUE_DLG>(
+            [&](SEDQ_TRIGGER_VALUE_DLG* dialog)
+            {
+                shown = true;
+                QTest::keyClick(dialog->get_value_edit(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog->get_value_edit(), text);
+                QTest::mouseClick(dialog->get_ok_button(), Qt::LeftButton);
+            });
+        QAction* entry = action(AFCQ_SEDQ_INSERT_TRIGGER_VALUE_ACTION);
+        right_click_trigger_cell(bus, 0,
+                                 [entry](QMenu* menu)
+                                 {
+                                     ASSERT_TRUE(menu->actions().contains(entry) && entry->isEnabled());
+                                     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                                       menu->actionGeometry(entry).center());
+                                 });
+        EXPECT_TRUE(shown) << "the dialog opened";
     }
 };
 
@@ -183,6 +228,43 @@ TEST_F(trigger_value_test, a_least_significant_first_bus_shows_and_takes_its_val
             dialog->on_ok_button();
         }));
     EXPECT_EQ(member_pattern(B, 8), "00000001");
+}
+
+// A value typed wider than its bus is cut as the radix reads it: the magnitude of "-20" (10100)
+// keeps its first four symbols (1010); two's complement then inverts them and adds one (0110) and
+// sets the first symbol: 1110. Two's complement gave 1011 from a five-symbol result. The same
+// from the trigger cell, typed in place, and from Insert Value on the cell's menu.
+TEST_F(trigger_value_test, a_value_wider_than_its_bus_is_cut_to_the_width_where_it_is_typed)
+{
+    constexpr int BUS = 0;
+    open(write_document([](SDR_DATA_SESSION& s) { add_bus(trigger_of(s), "c", 4); }));
+    focus_view();
+    const struct
+    {
+        const char* name;
+        SDR_DATA_GROUP_DISPLAY_TYPE radix;
+        const char* typed;
+        const char* pattern;
+    } rows[] = {{"two's complement, cut", SDR_GTYPE_TWOS_COMPLEMENT, "-20", "1110"},
+                {"signed magnitude, cut", SDR_GTYPE_SIGNED_MAGNITUDE, "-20", "1010"},
+                {"two's complement, narrower", SDR_GTYPE_TWOS_COMPLEMENT, "-3", "1101"}};
+    for (const auto& row : rows)
+        for (const bool in_cell : {true, false})
+        {
+            SCOPED_TRACE(std::string(row.name) + (in_cell ? ", in the cell" : ", Insert Value"));
+            {
+                const SEDQ_EDIT_SCOPE edit(tx(), SEDQ_SKIP_COMPILATION_CHECK);
+                ASSERT_TRUE(tx()->set_node_group_display_type(BUS, row.radix));
+            }
+            set_conditions(BUS, "XXXX");
+            settle();
+            if (in_cell)
+                type_into_cell(BUS, row.typed);
+            else
+                insert_value_from_the_menu(BUS, row.typed);
+            settle();
+            EXPECT_EQ(member_pattern(BUS, 4), row.pattern);
+        }
 }
 
 // ---- comparison ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // SEDQ_OBJECT_WIDGET: deep copies of object lists and what is built on them: the clipboard,
 // the undo snapshots, and the names that keep every object apart.
 #include "sedq/advanced_trigger/sedq_object_widget.h"
+#include "sedq/advanced_trigger/sedq_trigger_object.h"
 
 #include "host/sdr/sdr_file_limits.h"
 #include "sedq/model/msg_sedq.h"
@@ -258,8 +259,11 @@ void SEDQ_OBJECT_WIDGET::save_undo_state(bool modified)
     if (m_undo_position != 0 && modified)
     {
         const SEDQ_EDIT_SCOPE edit(m_tx, SEDQ_CHECK_COMPILATION);
+        keep_scene(*snapshot);
         m_tx->update_advanced_modified_flag(true, true);
     }
+    else
+        keep_scene(*snapshot);
     on_update_edit_undo();
     on_update_edit_redo();
 }
@@ -304,10 +308,19 @@ void SEDQ_OBJECT_WIDGET::restore_snapshot(int position)
     update();
     {
         const SEDQ_EDIT_SCOPE edit(m_tx, SEDQ_CHECK_COMPILATION);
+        keep_scene(*m_undo_list->at(position));
         m_tx->update_advanced_modified_flag(true, position > 0);
     }
     on_update_edit_undo();
     on_update_edit_redo();
+}
+
+// The document's undo step of this edit keeps the scene too (opened by the caller's edit scope,
+// whose bracket holds the scene before), so that an Undo from another pane takes it back.
+void SEDQ_OBJECT_WIDGET::keep_scene(const QList<SEDQ_OBJECT*>& snapshot)
+{
+    if (m_condition != nullptr)
+        m_condition->keep_scene(snapshot);
 }
 
 void SEDQ_OBJECT_WIDGET::on_edit_undo()

@@ -2,7 +2,17 @@
 #include "sedq/advanced_trigger/sedq_trigger_object.h"
 
 #include "sedq/advanced_trigger/sedq_object.h"
+#include "sedq/advanced_trigger/sedq_object_copy.h"
 #include "sedq/model/sedq_verify.h"
+
+// One scene of the condition as an undo step keeps it: a copy of its own, never shown or edited,
+// shared by every step that holds the same snapshot.
+class SEDQ_TRIGGER_OBJECT::SCENE : public SDR_TREE_UNDO_STATE
+{
+public:
+    ~SCENE() override { SEDQ_OBJECT::delete_objects(objects); }
+    QList<SEDQ_OBJECT*> objects;
+};
 
 SEDQ_TRIGGER_OBJECT::SEDQ_TRIGGER_OBJECT() = default;
 
@@ -110,4 +120,62 @@ void SEDQ_TRIGGER_OBJECT::set_attribute(char const*, char const*)
 
 void SEDQ_TRIGGER_OBJECT::get_attributes()
 {
+}
+
+// ---- the document's undo steps -------------------------------------------------------------
+
+void SEDQ_TRIGGER_OBJECT::clone_roots(QList<SEDQ_OBJECT*>* dest, const QList<SEDQ_OBJECT*>& source,
+                                      SEDQ_OBJECT_COPY copy)
+{
+    for (const SEDQ_OBJECT* root : source)
+    {
+        if (root == nullptr || !root->is_root())
+            continue;
+        auto* made = new SEDQ_OBJECT(copy, SEDQ_OBJECT::ORIGIN_POINT, nullptr);
+        made->clone(*root, dest, nullptr);
+        dest->append(made);
+    }
+}
+
+void SEDQ_TRIGGER_OBJECT::keep_scene(const QList<SEDQ_OBJECT*>& snapshot)
+{
+    auto scene = std::make_shared<SCENE>();
+    clone_roots(&scene->objects, snapshot, SEDQ_OBJECT_COPY());
+    m_scene = std::move(scene);
+}
+
+SDR_TREE_UNDO_STATE_PTR SEDQ_TRIGGER_OBJECT::get_undo_state()
+{
+    return m_scene;
+}
+
+// Every condition of the instance is handed its state on each step: one whose scene the step
+// did not change is left as it is.
+void SEDQ_TRIGGER_OBJECT::set_undo_state(const SDR_TREE_UNDO_STATE_PTR& state)
+{
+    auto scene = std::dynamic_pointer_cast<const SCENE>(state);
+    if (scene == nullptr || scene == m_scene)
+        return;
+    const SEDQ_OBJECT_COPY copy = m_object_list.isEmpty() ? SEDQ_OBJECT_COPY() : m_object_list.first()->get_copy();
+    SEDQ_OBJECT::delete_objects(m_object_list);
+    m_object_list.clear();
+    clone_roots(&m_object_list, scene->objects, copy);
+    m_scene = std::move(scene);
+    append_snapshot();
+}
+
+// The scene put back becomes the canvas's current snapshot, after the one it showed: its Undo
+// then returns to the scene the document step replaced.
+void SEDQ_TRIGGER_OBJECT::append_snapshot()
+{
+    while (m_undo_position >= 0 && m_undo_list.size() > m_undo_position + 1)
+    {
+        QList<SEDQ_OBJECT*>* last = m_undo_list.takeLast();
+        SEDQ_OBJECT::delete_objects(*last);
+        delete last;
+    }
+    auto* snapshot = new QList<SEDQ_OBJECT*>;
+    clone_roots(snapshot, m_scene->objects, SEDQ_OBJECT_COPY());
+    m_undo_list.append(snapshot);
+    m_undo_position = m_undo_list.size() - 1;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // Persistence object of one advanced trigger condition (a trigger level or a storage
 // qualifier pattern). It owns every object of the condition in one flat list, in creation
-// order, and the canvas's undo snapshots; its tree children are the objects that feed
-// nothing (the Result object and any loose objects).
+// order, the canvas's undo snapshots and the scene the document's undo steps keep; its tree
+// children are the objects that feed nothing (the Result object and any loose objects).
 
 #include "host/sdr/sdr_tx_tree_object.h"
 
 #include <QList>
 
+#include <memory>
+
 class SEDQ_OBJECT;
+struct SEDQ_OBJECT_COPY;
 
 class SEDQ_TRIGGER_OBJECT : public SDR_TX_TREE_OBJECT
 {
@@ -34,7 +37,21 @@ public:
     int get_undo_position() const { return m_undo_position; }
     void set_undo_position(int position) { m_undo_position = position; }
 
+    // What a step of the document's undo history keeps of the condition: the scene of the
+    // canvas's last snapshot (none before the condition was first shown). The canvas hands it
+    // each snapshot it takes or goes back to, inside the edit that tells the model.
+    void keep_scene(const QList<SEDQ_OBJECT*>& snapshot);
+    SDR_TREE_UNDO_STATE_PTR get_undo_state() override;
+    // A step that kept another scene puts it back as the objects, and the canvas's history goes
+    // on from it as from a snapshot of its own.
+    void set_undo_state(const SDR_TREE_UNDO_STATE_PTR& state) override;
+
 private:
+    class SCENE;
+    static void clone_roots(QList<SEDQ_OBJECT*>* dest, const QList<SEDQ_OBJECT*>& source, SEDQ_OBJECT_COPY copy);
+    void append_snapshot();
+
+    std::shared_ptr<const SCENE> m_scene;
     QList<SEDQ_OBJECT*> m_object_list;
     QList<QList<SEDQ_OBJECT*>*> m_undo_list;
     int m_undo_position = 0;

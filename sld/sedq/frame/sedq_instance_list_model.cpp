@@ -66,6 +66,14 @@ int SEDQ_INSTANCE_LIST_MODEL::row_of(int instance) const
     return -1;
 }
 
+int SEDQ_INSTANCE_LIST_MODEL::row_of_identity(const void* identity) const
+{
+    for (size_t r = 0; identity != nullptr && r < m_rows.size(); ++r)
+        if (m_rows[r].identity == identity)
+            return int(r);
+    return -1;
+}
+
 // ---- what the pane writes ---------------------------------------------------------------------
 
 void SEDQ_INSTANCE_LIST_MODEL::set_name(int row, const QString& name)

@@ -78,6 +78,9 @@ public:
     const USAGE& usage_at(int row) const { return m_rows[size_t(row)].usage; }
     // The top-level row of an entry; -1 when no row stands for it.
     int row_of(int instance) const;
+    // The top-level row made for the document's object of an entry, wherever the entry stands
+    // now (the rows may not yet follow an edit that moved it); -1 when none was.
+    int row_of_identity(const void* identity) const;
 
     // ---- what the pane writes ----------------------------------------------------------------
     // Each tells the views of what it changed only: the pane refreshes on every edit of the

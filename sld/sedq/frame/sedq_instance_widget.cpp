@@ -638,9 +638,11 @@ void SEDQ_INSTANCE_WIDGET::enable_instance_actions(const std::vector<SELECTED_RO
     bool both_selected = false;
     bool without_powerup = false;
     bool with_powerup = false;
+    bool onto_a_run = false;
     for (const SELECTED_ROW& row : rows)
     {
         both_selected = both_selected || row.parent_selected;
+        onto_a_run = onto_a_run || copies_onto_a_run(row);
         const bool has_powerup = m_tx->is_powerup_trigger_enabled(row.instance);
         without_powerup = without_powerup || (!row.powerup && !has_powerup);
         with_powerup = with_powerup || row.powerup || has_powerup;
@@ -650,5 +652,14 @@ void SEDQ_INSTANCE_WIDGET::enable_instance_actions(const std::vector<SELECTED_RO
     m_tx->enable_action(AFCQ_SEDQ_DELETE_INSTANCE_ACTION, any);
     m_tx->enable_action(AFCQ_SEDQ_ENABLE_POWERUP_ACTION, any && without_powerup);
     m_tx->enable_action(AFCQ_SEDQ_DISABLE_POWERUP_ACTION, any && with_powerup);
-    m_tx->enable_action(AFCQ_SEDQ_DUPLICATE_TRIGGER_ACTION, any && with_powerup && !both_selected);
+    m_tx->enable_action(AFCQ_SEDQ_DUPLICATE_TRIGGER_ACTION, any && with_powerup && !both_selected && !onto_a_run);
+}
+
+// Duplicate Trigger on a power-up row copies onto the instance's trigger, on an instance row
+// onto its power-up view: a trigger that acquires keeps what its run loaded until the run ends.
+bool SEDQ_INSTANCE_WIDGET::copies_onto_a_run(const SELECTED_ROW& row)
+{
+    if (row.powerup)
+        return m_tx->is_instance_acquiring(row.instance);
+    return m_tx->is_powerup_trigger_enabled(row.instance) && m_tx->is_instance_acquiring(row.instance + 1);
 }

@@ -125,6 +125,7 @@ private:
         bool powerup = false;
         bool parent_selected = false; // a power-up row whose instance row is selected too
     };
+    bool copies_onto_a_run(const SELECTED_ROW& row);
 
     // construction
     QHBoxLayout* make_title_row();

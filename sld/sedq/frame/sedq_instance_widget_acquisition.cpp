@@ -164,14 +164,17 @@ bool SEDQ_INSTANCE_WIDGET::event(QEvent* e)
 
 // The report's instance comes from the event itself: the callback may be gone. A report for
 // an instance without a row still updates the state and ends its request; only the cells are
-// left alone.
+// left alone. The row is found by the entry the run was started on: an edit that moved the
+// entry (an Undo or Redo that takes out or puts back a power-up view before it) rebuilds the
+// rows only when its queued refresh arrives, and a report handled before that would otherwise
+// find no row, or the row of another instance now at the entry's old place.
 void SEDQ_INSTANCE_WIDGET::handle_state_event(SEDQ_UPDATE_STATE_EVENT* e)
 {
     const int flags = e->m_flags;
     if ((flags & SEDQ_ACQ_STATE_DATA_READY) != 0 && e->m_log != nullptr && e->m_log->m_do_not_show != 0)
         return;
     const int instance = e->m_entry != nullptr ? m_tx->index_of_entry(e->m_entry) : e->m_instance;
-    const int row = m_model.row_of(instance);
+    const int row = e->m_entry != nullptr ? m_model.row_of_identity(e->m_entry) : m_model.row_of(instance);
     SEDQ_VERIFY(row >= 0);
     m_tx->set_instance_acq_state(instance, flags);
     // The value of the latest report of this request, which may be newer than this event's.

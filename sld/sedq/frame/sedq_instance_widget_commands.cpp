@@ -102,6 +102,8 @@ void SEDQ_INSTANCE_WIDGET::on_instance_disable_powerup()
 // An instance row copies its trigger to its power-up trigger, a power-up row the other way.
 void SEDQ_INSTANCE_WIDGET::on_instance_duplicate_trigger()
 {
+    if (!rule_holds(AFCQ_SEDQ_DUPLICATE_TRIGGER_ACTION))
+        return;
     for (const QModelIndex& index : m_tree->selectionModel()->selectedRows(SEDQ_INSTANCE_COLUMN_NAME))
         m_tx->duplicate_powerup_trigger(index.data(SEDQ_INSTANCE_ROLE).toInt());
     // The node view, hierarchy, configuration and log panes show the copied conditions; with a

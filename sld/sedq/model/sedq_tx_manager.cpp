@@ -273,6 +273,9 @@ void SEDQ_TX_MANAGER::step_undo_history(bool undo)
     }
     const SDR_TX_INSTANCE* shown = m_tx_instance;
     const SDR_DATA_INSTANCE* instance = m_tx_session->data_instance_at(m_active_instance);
+    // A step that changed a drawn condition puts back the objects it kept in place of the ones
+    // shown: the canvas lets go of them first.
+    Q_EMIT releasing_conditions();
     if (undo)
         m_tx_instance->undo();
     else

@@ -866,8 +866,8 @@ Q_SIGNALS:
     // flow sends two updates to over a dozen panes). Updates sent while the model's signals are
     // blocked are not delivered, as they are not sent.
     void updated_later(QObject* sender, int hint);
-    // Sent, not posted, before the conditions of the document are freed: whoever holds their
-    // objects lets go of them first.
+    // Sent, not posted, before the conditions of the document are freed or an undo step may put
+    // back other objects in their place: whoever holds their objects lets go of them first.
     void releasing_conditions();
 
 private:

@@ -311,9 +311,12 @@ void SEDQ_STATE_TEXT_EDIT::follow_direction(bool right_to_left)
     document()->setDefaultTextOption(option);
 }
 
+// A running instance keeps the flow it was started with, as its state count and resources do:
+// a key typed while it acquires reaches no text.
 bool SEDQ_STATE_TEXT_EDIT::is_editing_allowed() const
 {
-    return m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx_manager->is_powerup_trigger(-1);
+    return m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL && !m_tx_manager->is_powerup_trigger(-1) &&
+           !m_tx_manager->is_instance_acquiring(m_instance);
 }
 
 SEDQ_DISPLAY_TYPE SEDQ_STATE_TEXT_EDIT::display() const

@@ -125,6 +125,18 @@ QString unknown_menu_entry(const call& given)
     return QString("the advanced trigger canvas's context menu has no entry \"%1\"").arg(action);
 }
 
+// A file name argument that names no file: "<name>: <problem>", empty when it can name one.
+QString unusable_file_name(const call& given)
+{
+    return given.name_problem(SEDQ_AUTO_ARG_FILENAME);
+}
+
+QString unusable_list_file_name(const call& given)
+{
+    const QString problem = unusable_file_name(given);
+    return problem.isEmpty() ? problem : QStringLiteral("the list file is not written: ") + problem;
+}
+
 using FOLLOW_UP = QString (*)(const call&);
 using HOOK = void (*)(SEDQ_FRAME_WND*, const call&);
 using REFUSAL = QString (*)(const call&);
@@ -144,16 +156,10 @@ using T = SEDQ_TEST_FRAME_WND;
 // clang-format off
 const step steps[SEDQ_CMD_COUNT] = {
     /* do_locate */ {nullptr, nullptr, false},
-    /* show_list_view */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) {
-        if (const QString bad = c.name_problem(SEDQ_AUTO_ARG_FILENAME); !bad.isEmpty())
-            sedq_test_step_failed(QStringLiteral("the list file is not written: ") + bad);
-        else
-            T::test_show_list_view(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
-    /* open_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) {
-        if (const QString bad = c.name_problem(SEDQ_AUTO_ARG_FILENAME); !bad.isEmpty())
-            sedq_test_step_failed(bad);
-        else
-            T::test_open_file(f, c.text(SEDQ_AUTO_ARG_FILENAME)); }, false},
+    /* show_list_view */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) { T::test_show_list_view(f, c.text(SEDQ_AUTO_ARG_FILENAME)); },
+        false, &unusable_list_file_name},
+    /* open_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call& c) { T::test_open_file(f, c.text(SEDQ_AUTO_ARG_FILENAME)); },
+        false, &unusable_file_name},
     /* on_print_file */ {nullptr, [](SEDQ_FRAME_WND* f, const call&) { T::test_on_print_file(f); }, false},
     /* add_node */ {nullptr, nullptr, false},
     /* on_mnemonic_dialog */ {&mnemonic_follow_up, [](SEDQ_FRAME_WND* f, const call&) { T::test_on_mnemonic_table_setup(f); }, false},

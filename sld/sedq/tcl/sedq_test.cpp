@@ -112,6 +112,23 @@ void SEDQ_TEST_FRAME_WND::test_show_list_view(SEDQ_FRAME_WND* frame, const QStri
         sedq_test_step_failed(QStringLiteral("the list file is not written: ") + QString::fromLocal8Bit(problem.c_str()));
 }
 
+namespace
+{
+// Why `filename` cannot be opened at all (no name, nothing there, no regular file), or empty:
+// nobody is asked about the window's changes for such a file.
+QString unopenable_reason(const QString& filename)
+{
+    if (filename.isEmpty())
+        return QStringLiteral("no file name is given");
+    const std::string special = fio_special_file_problem(QFile::encodeName(filename).toStdString());
+    if (!special.empty())
+        return filename + QStringLiteral(": ") + QString::fromStdString(special);
+    if (!QFileInfo::exists(filename))
+        return filename + QStringLiteral(": the file does not exist");
+    return QString();
+}
+} // namespace
+
 // As File > Open: the window's changes are saved or let go only on the user's word (Save,
 // Discard or Cancel) before another file replaces them. Where nobody answers (a batch run) the
 // answer is Cancel: the step fails and the edited document stays. A file that does not open
@@ -119,23 +136,15 @@ void SEDQ_TEST_FRAME_WND::test_show_list_view(SEDQ_FRAME_WND* frame, const QStri
 // what is wrong), or says the file was refused.
 void SEDQ_TEST_FRAME_WND::test_open_file(SEDQ_FRAME_WND* frame, const QString& filename)
 {
-    // Nobody is asked about the changes for a file that cannot be opened at all.
-    const std::string native = QFile::encodeName(filename).toStdString();
-    const std::string special = fio_special_file_problem(native);
-    if (filename.isEmpty() || !special.empty() || !QFileInfo::exists(filename))
+    if (const QString reason = unopenable_reason(filename); !reason.isEmpty())
     {
-        sedq_test_step_failed(filename.isEmpty() ? QStringLiteral("no file name is given")
-                                                 : filename + QStringLiteral(": ") +
-                                                       (special.empty() ? QStringLiteral("the file does not exist")
-                                                                        : QString::fromStdString(special)));
+        sedq_test_step_failed(reason);
         return;
     }
     if (!frame->save_modified(true))
     {
-        QString document = frame->windowTitle();
-        document.remove(QStringLiteral("[*]"));
-        sedq_test_step_failed(filename + QStringLiteral(": the file is not opened: the changes to ") + document +
-                              QStringLiteral(" are neither saved nor discarded"));
+        sedq_test_step_failed(filename + QStringLiteral(": the file is not opened: the changes to ") +
+                              frame->document_title() + QStringLiteral(" are neither saved nor discarded"));
         return;
     }
     std::string reason;

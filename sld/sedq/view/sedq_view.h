@@ -660,6 +660,7 @@ private:
     void open_column_menu(int column, int row, const QPoint& global_pos);
     void label_bus_display_format_menu();
     bool is_node_list_editable();
+    bool is_setup_list_held_by_run();
     bool can_add_nodes();
     void update_node_adding_rules();
     void run_menu(QMenu* menu, const QPoint& global_pos);

@@ -77,7 +77,8 @@ int SEDQ_VIEW::find_drop_item(QPoint const& point, bool* before)
 // in order.
 bool SEDQ_VIEW::is_refused_drop_position(int node, bool before)
 {
-    if (node < 0 || is_item_selected(node) || m_tx_manager->is_invalid_index_for_drop(node, false))
+    if (node < 0 || is_item_selected(node) || m_tx_manager->is_invalid_index_for_drop(node, false) ||
+        is_setup_list_held_by_run())
         return true;
     const int index = before ? node : node + 1;
     if (!m_tx_manager->is_group_member(index))
@@ -94,7 +95,8 @@ bool SEDQ_VIEW::is_refused_drop_position(int node, bool before)
 
 // ---- the drag over the view ------------------------------------------------------------------------
 
-// Drags from elsewhere add nodes: only while every change is allowed, on the setup page.
+// Drags from elsewhere add nodes: only while every change is allowed and the instance does not
+// acquire, on the setup page.
 void SEDQ_VIEW::dragEnterEvent(QDragEnterEvent* event)
 {
     const Qt::DropAction action = event->proposedAction();
@@ -106,7 +108,8 @@ void SEDQ_VIEW::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
         return;
     }
-    if (m_tx_manager->is_wizard_mode() || m_tx_manager->get_lock_mode(true) != SEDQ_LOCK_MODE_ALLOW_ALL)
+    if (m_tx_manager->is_wizard_mode() || m_tx_manager->get_lock_mode(true) != SEDQ_LOCK_MODE_ALLOW_ALL ||
+        m_tx_manager->is_instance_acquiring(SEDQ_CURRENT))
     {
         event->ignore();
         return;

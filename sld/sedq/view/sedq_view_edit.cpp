@@ -86,6 +86,15 @@ bool SEDQ_VIEW::is_node_list_editable()
            acf_mgr != nullptr && acf_mgr->is_project_open();
 }
 
+// The node list a run loaded into the device stays as it was loaded until the run ends: on the
+// Setup page (or beside an advanced condition) no row of an acquiring instance is deleted or
+// moved, and none is added. The Data page's list only shows the logs and stays editable.
+bool SEDQ_VIEW::is_setup_list_held_by_run()
+{
+    return (m_tx_manager->is_setup_mode() || m_tx_manager->is_advanced_mode(nullptr)) &&
+           m_tx_manager->is_instance_acquiring(SEDQ_CURRENT);
+}
+
 bool SEDQ_VIEW::can_add_nodes()
 {
     return is_node_list_editable() && m_tx_manager->get_lock_mode(false) == SEDQ_LOCK_MODE_ALLOW_ALL;
@@ -142,9 +151,12 @@ bool SEDQ_VIEW::on_update_edit_select_all()
 
 // Without the lock every selected row may go. Under a lock — on the setup page and on an
 // advanced trigger page alike — each selected row must be deletable, and a bus or group never
-// is, so that no lock mode lets Delete take nodes it protects.
+// is, so that no lock mode lets Delete take nodes it protects. A running instance keeps every
+// row, on either page: its capture is laid out on them.
 bool SEDQ_VIEW::on_update_edit_delete()
 {
+    if (m_tx_manager->is_instance_acquiring(SEDQ_CURRENT))
+        return false;
     const bool setup = m_tx_manager->is_setup_mode() || m_tx_manager->is_advanced_mode(nullptr);
     if (setup && m_tx_manager->get_lock_mode(true) == SEDQ_LOCK_MODE_ALLOW_ALL)
         return true;
