@@ -11,6 +11,7 @@
 #include "host/sdr/sdr_log_names.h"
 #include "host/sdr/sdr_plugin_group.h"
 #include "host/sdr/sdr_row_text.h"
+#include "host/sdr/sdr_row_values.h"
 #include "host/sdr/sdr_wire_names.h"
 
 #include <QByteArray>
@@ -114,7 +115,7 @@ struct SDR_NODE_PATTERNS
     SDR_DATA_TRIGGER_CONDITION sq_conditions[SDR_NUM_SQ_PATTERNS] = {SDR_CTYPE_DONT_CARE,
                                                                      SDR_CTYPE_DONT_CARE,
                                                                      SDR_CTYPE_DONT_CARE};
-    SDR_NODE_COMPARISON sq_comparisons[SDR_NUM_SQ_PATTERNS];
+    SDR_ROW_VALUES<SDR_NODE_COMPARISON, SDR_NUM_SQ_PATTERNS> sq_comparisons; // held while one is set
 };
 
 enum SDR_PATTERN_COPY

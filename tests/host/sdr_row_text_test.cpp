@@ -1,10 +1,13 @@
-// The texts a node row seldom fills: a row copied for an undo snapshot or a chunk detached for
-// an edit keeps its own text, whatever is written into the other, and an emptied text reads as
-// "" the way a std::string would.
+// The texts and values a node row seldom fills: a row copied for an undo snapshot or a chunk
+// detached for an edit keeps its own text and values, whatever is written into the other; an
+// emptied text reads as "" the way a std::string would, and values never written read as new.
+#include "host/sdr/sdr_data_model.h"
 #include "host/sdr/sdr_row_text.h"
+#include "host/sdr/sdr_row_values.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -45,5 +48,28 @@ TEST(sdr_row_text, an_edit_of_a_copy_leaves_the_original_as_it_was)
         shown << copy;
         EXPECT_EQ(shown.str(), c.after);
     }
+}
+
+TEST(sdr_row_values, an_edit_of_a_copy_leaves_the_original_as_it_was)
+{
+    using VALUES = SDR_ROW_VALUES<SDR_NODE_COMPARISON, SDR_NUM_SQ_PATTERNS>;
+    const SDR_NODE_COMPARISON fresh;
+    SDR_NODE_COMPARISON set;
+    set.enabled = true;
+    set.value1 = -7;
+    VALUES original;
+    const VALUES& reading = original;
+    EXPECT_EQ(reading[2], fresh);
+    EXPECT_TRUE(original.untouched()) << "a read holds nothing";
+    VALUES copy = original;
+    copy[1] = set;
+    EXPECT_EQ(reading[1], fresh);
+    EXPECT_TRUE(original.untouched());
+    original = copy;
+    copy[1].value1 = 3;
+    EXPECT_EQ(reading[1], set);
+    EXPECT_EQ(std::count(reading.begin(), reading.end(), fresh), SDR_NUM_SQ_PATTERNS - 1);
+    VALUES moved = std::move(copy);
+    EXPECT_EQ(static_cast<const VALUES&>(moved)[1].value1, 3);
 }
 } // namespace
