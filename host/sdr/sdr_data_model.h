@@ -10,6 +10,8 @@
 #include "host/sdr/sdr_log_list.h"
 #include "host/sdr/sdr_log_names.h"
 #include "host/sdr/sdr_plugin_group.h"
+#include "host/sdr/sdr_row_text.h"
+#include "host/sdr/sdr_row_values.h"
 #include "host/sdr/sdr_wire_names.h"
 
 #include <QByteArray>
@@ -77,15 +79,25 @@ struct SDR_STORED_TREE
 // ---------------------------------------------------------------------------------------------
 // Node rows (one per row of a trigger list or a data list)
 
-// Comparison of a group row at one pattern: interval op1 value1 .. op2 value2.
+// Comparison of a group row at one pattern: interval op1 value1 .. op2 value2. The one-byte
+// members come first so that a comparison takes 12 bytes (a row holds eight of them and more in
+// its lists).
 struct SDR_NODE_COMPARISON
 {
     bool member = false;
     bool enabled = false;
     SDR_DATA_TRIGGER_CONDITION op1 = SDR_CTYPE_COMPARE_GREATER_THAN_OR_EQUAL_TO;
-    int value1 = 0;
     SDR_DATA_TRIGGER_CONDITION op2 = SDR_CTYPE_COMPARE_LESS_THAN_OR_EQUAL_TO;
+    int value1 = 0;
     int value2 = 0;
+
+    SDR_NODE_COMPARISON() = default;
+    SDR_NODE_COMPARISON(bool is_member, bool is_enabled, SDR_DATA_TRIGGER_CONDITION first_op, int first_value,
+                        SDR_DATA_TRIGGER_CONDITION second_op, int second_value)
+        : member(is_member), enabled(is_enabled), op1(first_op), op2(second_op), value1(first_value),
+          value2(second_value)
+    {
+    }
 
     bool operator==(const SDR_NODE_COMPARISON& o) const
     {
@@ -103,7 +115,7 @@ struct SDR_NODE_PATTERNS
     SDR_DATA_TRIGGER_CONDITION sq_conditions[SDR_NUM_SQ_PATTERNS] = {SDR_CTYPE_DONT_CARE,
                                                                      SDR_CTYPE_DONT_CARE,
                                                                      SDR_CTYPE_DONT_CARE};
-    SDR_NODE_COMPARISON sq_comparisons[SDR_NUM_SQ_PATTERNS];
+    SDR_ROW_VALUES<SDR_NODE_COMPARISON, SDR_NUM_SQ_PATTERNS> sq_comparisons; // held while one is set
 };
 
 enum SDR_PATTERN_COPY
@@ -116,36 +128,16 @@ enum SDR_PATTERN_COPY
 // group-only fields are neutral on leaves (radix SDR_GTYPE_INVALID, no plug-in record).
 struct SDR_NODE_ROW
 {
+    // A document holds two rows per node (trigger list and data list), so the members are laid
+    // out by size, without padding between them: the texts, the pointer and the pattern copies,
+    // then the ints, then the one- and two-byte members. Texts a row seldom fills take a pointer.
+
     // identity
-    int link_id = 0;                 // same id on the linked rows of the trigger and data lists
     std::string name;                // full name, hierarchy joined by "|"; group name on group rows
-    SDR_DATA_SIGNAL_TYPE signal_type = SDR_STYPE_PLAIN;
-    std::string alias;               // "" when none
-    bool has_debug_port_out = false; // debug_port_out is null unless set
-    std::string debug_port_out;
-    bool debug_port_out_enabled = false;
-
-    // tree (display_type, depth and subtree_end are recomputed in one pass on structural change)
-    SDR_DATA_NODE_DISPLAY_TYPE display_type = SDR_NTYPE_STANDALONE;
-    int depth = 0;
-    int subtree_end = 0;             // index of the last row of this row's subtree (itself for leaves)
-    bool expanded = true;
-
-    // capture
-    SDR_DATA_WIRE_CAPTURE_TYPE capture_type = SDR_WTYPE_DATA_AND_TRIGGER;
-    SDR_DATA_WIRE_TAP_MODE tap_mode = SDR_TAP_PRE_SYNTHESIS;
-    bool storage_enabled = false;
-    bool transition_enabled = false;
-    bool inverted = false;
-    int node_flag = 0;               // second-generation per-node flag
-
-    // group only
-    SDR_DATA_GROUP_DISPLAY_TYPE radix = SDR_GTYPE_INVALID;
-    bool lsb_to_msb = false;
-    std::string mnemonic_table;      // name of the mnemonic table shown on the group
-    int link_mask = 0;               // 0x1 groups, 0x2 order, 0x4 mnemonics, 0x8 properties
-    int link_mask2 = 0;              // the mask "with mnemonics"
-    int link_type = 0;
+    SDR_ROW_TEXT alias;              // "" when none
+    SDR_ROW_TEXT debug_port_out;     // meaningful when has_debug_port_out
+    // group only: name of the mnemonic table shown on the group
+    SDR_ROW_TEXT mnemonic_table;
     // Plug-in record of the group, owned by the instance (SDR_DATA_INSTANCE::m_plugin_groups) so the
     // pointer stays valid across row copies, undo and row deletion; null when none.
     SDR_PLUGIN_GROUP* plugin_group = nullptr;
@@ -153,20 +145,43 @@ struct SDR_NODE_ROW
     // per pattern, two copies: [SDR_COPY_NORMAL] and [SDR_COPY_POWER_UP]
     SDR_NODE_PATTERNS patterns[2];
 
-    // transient: neither saved nor counted as an edit
-    bool selected = false;
-    bool invalid = false;
-    int deletable_override = -1;     // test seam: -1 rule of the list, 0 not deletable, 1 deletable
-
+    int link_id = 0;                 // same id on the linked rows of the trigger and data lists
+    // tree (display_type, depth and subtree_end are recomputed in one pass on structural change)
+    int depth = 0;
+    int subtree_end = 0;             // index of the last row of this row's subtree (itself for leaves)
+    int node_flag = 0;               // second-generation per-node flag
+    // group only
+    int link_mask = 0;               // 0x1 groups, 0x2 order, 0x4 mnemonics, 0x8 properties
+    int link_mask2 = 0;              // the mask "with mnemonics"
+    int link_type = 0;
+    int deletable_override = -1;     // transient test seam: -1 rule of the list, 0 not deletable, 1 deletable
     // derived (data list)
     int wire_index = -1;
-    bool data_tab_only = false;
     // derived (data list): index of the linked trigger-list row at the last sync, -1 none; a
     // hint only, checked against link_id before use
     int link_row = -1;
     // derived: index of the nearest group row above this row, -1 at top level (recomputed with
     // the tree, so parent look-ups are O(1))
     int parent_row = -1;
+
+    SDR_DATA_SIGNAL_TYPE signal_type = SDR_STYPE_PLAIN;
+    SDR_DATA_NODE_DISPLAY_TYPE display_type = SDR_NTYPE_STANDALONE;
+    // capture
+    SDR_DATA_WIRE_CAPTURE_TYPE capture_type = SDR_WTYPE_DATA_AND_TRIGGER;
+    SDR_DATA_WIRE_TAP_MODE tap_mode = SDR_TAP_PRE_SYNTHESIS;
+    SDR_DATA_GROUP_DISPLAY_TYPE radix = SDR_GTYPE_INVALID;   // group only
+    bool has_debug_port_out = false; // debug_port_out is null unless set
+    bool debug_port_out_enabled = false;
+    bool expanded = true;
+    bool storage_enabled = false;
+    bool transition_enabled = false;
+    bool inverted = false;
+    bool lsb_to_msb = false;         // group only
+    // transient: neither saved nor counted as an edit
+    bool selected = false;
+    bool invalid = false;
+    // derived (data list)
+    bool data_tab_only = false;
 };
 
 // Whether the row's node is captured into the data (and not only triggered on).

@@ -13,6 +13,7 @@
 #include "host/sdr/sdr_file_checksums.h"
 #include "host/sdr/sdr_file_error.h"
 #include "host/sdr/sdr_file_limits.h"
+#include "host/sdr/sdr_shared_lists.h"
 #include "host/sdr/sdr_file_xml_input.h"
 
 #include <QSet>
@@ -87,7 +88,7 @@ private:
     void read_row(SDR_NODE_ROW* row);
     void read_row_attributes(SDR_NODE_ROW* row);
     void read_patterns(SDR_NODE_ROW* row, bool* seen);
-    void read_comparison(SDR_NODE_COMPARISON* comparisons, int count);
+    int read_comparison(SDR_NODE_COMPARISON* comparisons, int count);
     void fit_rows_to_levels(SDR_NODE_LIST* rows, int levels);
     void derive_tree(SDR_NODE_LIST* rows);
 
@@ -145,5 +146,8 @@ private:
     QSet<QString> m_claimed_entries;
     std::vector<PENDING_ENTRY> m_pending;
     std::vector<SDR_NODE_ROW> m_rows;   // the node list being read (read_rows)
+    // Equal pattern lists of the whole document share one copy (fit_rows_to_levels).
+    SDR_SHARED_LISTS<SDR_DATA_TRIGGER_CONDITION> m_shared_conditions;
+    SDR_SHARED_LISTS<SDR_NODE_COMPARISON> m_shared_comparisons;
     SDR_FILE_CHECKSUMS m_checksums;
 };

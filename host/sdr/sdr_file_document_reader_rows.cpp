@@ -3,34 +3,8 @@
 
 #include "host/sdr/sdr_tx_signal_nodes.h"
 
+#include <algorithm>
 #include <climits>
-
-namespace
-{
-// A few pattern lists seen last. Rows read from a file mostly carry equal lists (a new list is
-// all "Don't Care"), so a row whose list equals one of these shares it instead of holding a
-// copy; the lists are implicitly shared and detach on the first edit of a row.
-template <class T>
-class RECENT_LISTS
-{
-public:
-    void share(QVector<T>* list)
-    {
-        for (const QVector<T>& known : m_known)
-            if (known == *list) {
-                *list = known;
-                return;
-            }
-        m_known[m_next] = *list;
-        m_next = (m_next + 1) % COUNT;
-    }
-
-private:
-    static const int COUNT = 8;
-    QVector<T> m_known[COUNT];
-    int m_next = 0;
-};
-} // namespace
 
 // The rows are read into a list kept for the purpose and moved into `rows` at the end, so that
 // each chunk of `rows` is allocated once.
@@ -140,17 +114,23 @@ void SDR_FILE_DOCUMENT_READER::read_patterns(SDR_NODE_ROW* row, bool* seen)
                 p.comparisons.append(SDR_NODE_COMPARISON());
             read_comparison(p.comparisons.data(), p.comparisons.size());
         } else if (m_in->is("sq_comparison")) {
-            read_comparison(p.sq_comparisons, SDR_NUM_SQ_PATTERNS);
+            // Read into a copy: the row holds these only once one of them is set.
+            SDR_NODE_COMPARISON sq[SDR_NUM_SQ_PATTERNS];
+            std::copy(p.sq_comparisons.begin(), p.sq_comparisons.end(), sq);
+            const int index = read_comparison(sq, SDR_NUM_SQ_PATTERNS);
+            if (index >= 0)
+                p.sq_comparisons[index] = sq[index];
         }
         m_in->skip();
     }
 }
 
-void SDR_FILE_DOCUMENT_READER::read_comparison(SDR_NODE_COMPARISON* comparisons, int count)
+// Reads the comparison the element names into `comparisons`; its index, or -1 when it is refused.
+int SDR_FILE_DOCUMENT_READER::read_comparison(SDR_NODE_COMPARISON* comparisons, int count)
 {
     const int index = m_in->integer("index", 0, 0, count - 1);
     if (m_in->failed())
-        return;
+        return -1;
     SDR_NODE_COMPARISON& c = comparisons[index];
     c.member = m_in->boolean("member", false);
     c.enabled = m_in->boolean("enabled", false);
@@ -159,12 +139,13 @@ void SDR_FILE_DOCUMENT_READER::read_comparison(SDR_NODE_COMPARISON* comparisons,
     if (operands[0] < 0 || operands[0] > SDR_CTYPE_ADVANCED || operands[2] < 0 || operands[2] > SDR_CTYPE_ADVANCED)
     {
         m_in->fail(QStringLiteral("comparison operator out of range"));
-        return;
+        return -1;
     }
     c.op1 = SDR_DATA_TRIGGER_CONDITION(operands[0]);
     c.value1 = operands[1];
     c.op2 = SDR_DATA_TRIGGER_CONDITION(operands[2]);
     c.value2 = operands[3];
+    return index;
 }
 
 // Every row carries exactly one condition and one comparison per level, whatever the file
@@ -172,19 +153,10 @@ void SDR_FILE_DOCUMENT_READER::read_comparison(SDR_NODE_COMPARISON* comparisons,
 // are then shared between rows.
 void SDR_FILE_DOCUMENT_READER::fit_rows_to_levels(SDR_NODE_LIST* rows, int levels)
 {
-    RECENT_LISTS<SDR_DATA_TRIGGER_CONDITION> conditions;
-    RECENT_LISTS<SDR_NODE_COMPARISON> comparisons;
     for (SDR_NODE_ROW& row : *rows)
         for (SDR_NODE_PATTERNS& p : row.patterns) {
-            if (p.conditions.size() != levels) {
-                while (p.conditions.size() < levels)
-                    p.conditions.append(SDR_TX_SIGNAL_NODES::default_condition(row));
-                p.conditions.resize(levels);
-            }
-            if (p.comparisons.size() != levels)
-                p.comparisons.resize(levels);
-            conditions.share(&p.conditions);
-            comparisons.share(&p.comparisons);
+            m_shared_conditions.fit(&p.conditions, levels, SDR_TX_SIGNAL_NODES::default_condition(row));
+            m_shared_comparisons.fit(&p.comparisons, levels, SDR_NODE_COMPARISON());
         }
 }
 

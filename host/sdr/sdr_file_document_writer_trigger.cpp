@@ -213,7 +213,7 @@ void SDR_FILE_DOCUMENT_WRITER::write_patterns(const SDR_NODE_ROW& row, int copy,
     const SDR_NODE_COMPARISON fresh;
     const bool default_comparisons =
         std::all_of(p.comparisons.begin(), p.comparisons.end(), [&fresh](const SDR_NODE_COMPARISON& c) { return c == fresh; }) &&
-        std::all_of(p.sq_comparisons, p.sq_comparisons + SDR_NUM_SQ_PATTERNS,
+        std::all_of(p.sq_comparisons.begin(), p.sq_comparisons.end(),
                     [&fresh](const SDR_NODE_COMPARISON& c) { return c == fresh; });
     if (default_conditions && default_sq && default_comparisons)
         return;

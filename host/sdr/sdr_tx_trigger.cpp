@@ -101,15 +101,11 @@ void SDR_TX_TRIGGER::refresh_derived_data(SDR_DATA_TRIGGER* t)
 {
     if (t == nullptr)
         return;
+    // The tree is recomputed on a copy that shares the rows: it writes (and so gives the copy a
+    // version of its own) only rows whose derived fields were out of date.
     SDR_NODE_LIST list = t->state().trigger_list;
     recompute_tree(list);
-    bool moved = false;
-    const SDR_NODE_LIST& now = t->state().trigger_list;
-    for (int i = 0; i < list.size() && !moved; ++i)
-        moved = list[i].depth != now[i].depth || list[i].subtree_end != now[i].subtree_end
-                || list[i].display_type != now[i].display_type || list[i].parent_row != now[i].parent_row
-                || list[i].wire_index != now[i].wire_index;
-    if (moved)
+    if (list.version() != t->state().trigger_list.version())
         t->edit_transient().trigger_list = list;
     SDR_TX_SIGNAL_SET::sync_data_list(t->m_signal_set, t, false);
 }

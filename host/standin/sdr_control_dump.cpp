@@ -112,7 +112,7 @@ void dump_row(const dumper& d, const SDR_NODE_ROW& r)
     d.put("name", r.name);
     d.put("signal_type", r.signal_type);
     d.put("alias", r.alias);
-    d.put("debug_port_out", r.has_debug_port_out ? r.debug_port_out : std::string("(null)"));
+    d.put("debug_port_out", r.has_debug_port_out ? r.debug_port_out.str() : std::string("(null)"));
     d.put("debug_port_out_enabled", r.debug_port_out_enabled);
     d.put("tree", std::to_string(r.display_type) + " depth " + std::to_string(r.depth) + " end " +
                       std::to_string(r.subtree_end));
