@@ -218,20 +218,26 @@ bool SEDQ_MNEMONIC_SETS::set_entry_symbol(mySET* set, int index, const QString& 
     return true;
 }
 
+namespace
+{
+SDR_DATA_MNEMONICS_TABLE_CONTENT content_of(const mySET* set)
+{
+    SDR_DATA_MNEMONICS_TABLE_CONTENT content;
+    content.name = set->name.toUtf8();
+    content.width = set->width;
+    content.entries.reserve(set->count);
+    for (const myENTRY* entry = set->head; entry != nullptr; entry = entry->next)
+        content.entries.append(SDR_DATA_MNEMONICS_ENTRY{entry->symbol.toUtf8(), entry->pattern.toUtf8()});
+    return content;
+}
+} // namespace
+
 QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_SETS::to_contents() const
 {
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> tables;
     tables.reserve(m_count);
     for (const mySET* set = m_head; set != nullptr; set = set->next)
-    {
-        SDR_DATA_MNEMONICS_TABLE_CONTENT content;
-        content.name = set->name.toUtf8();
-        content.width = set->width;
-        content.entries.reserve(set->count);
-        for (const myENTRY* entry = set->head; entry != nullptr; entry = entry->next)
-            content.entries.append(SDR_DATA_MNEMONICS_ENTRY{entry->symbol.toUtf8(), entry->pattern.toUtf8()});
-        tables.append(content);
-    }
+        tables.append(content_of(set));
     return tables;
 }
 
@@ -261,18 +267,34 @@ SEDQ_MNEMONIC_SETS::loaded_form(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>&
     return form;
 }
 
-void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables)
+void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
+                              QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>* form)
 {
     clear();
+    m_by_name.reserve(tables.size());
+    if (form != nullptr)
+    {
+        form->clear();
+        form->reserve(tables.size());
+    }
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& content : tables)
     {
         mySET* set = add_set(QString::fromUtf8(content.name), content.width);
-        for (int j = 0; set != nullptr && set->width > 0 && j < content.entries.size(); ++j)
-        {
-            const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
-            const QString pattern = QString::fromUtf8(entry.pattern);
-            if (pattern.size() == set->width)
-                insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
-        }
+        if (set == nullptr)
+            continue;
+        load_entries(set, content);
+        if (form != nullptr)
+            form->append(loads_as_it_is(content) ? content : content_of(set));
+    }
+}
+
+void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content)
+{
+    for (int j = 0; set->width > 0 && j < content.entries.size(); ++j)
+    {
+        const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
+        const QString pattern = QString::fromUtf8(entry.pattern);
+        if (pattern.size() == set->width)
+            insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
     }
 }
