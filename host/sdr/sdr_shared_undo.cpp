@@ -131,6 +131,8 @@ void SDR_SHARED_UNDO::push(const QByteArray& name, const SDR_STEP_MARK_PTR& mark
 {
     STACK& stack = m_writers[name];
     stack.push_back(mark);
+    if (stack.size() < 2)
+        return;
     STACK folded;
     folded.reserve(stack.size());
     for (size_t i = 0; i < stack.size(); ++i) {

@@ -17,7 +17,7 @@
 
 #include "host/sdr/sdr_data_mnemonics.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,5 +104,6 @@ private:
 
     SDR_DATA_SESSION* m_session;
     std::vector<SDR_UNDO_HISTORY*> m_open;
-    std::map<QByteArray, STACK> m_writers;
+    // By name: an import of tens of thousands of tables looks each one up twice.
+    std::unordered_map<QByteArray, STACK> m_writers;
 };

@@ -32,6 +32,23 @@ bool loads_as_it_is(const SDR_DATA_MNEMONICS_TABLE_CONTENT& table)
     }
     return true;
 }
+
+// How many texts one load keeps for sharing: enough for the patterns and symbols that recur from
+// table to table, while a load of texts that never recur pays one look-up more per text.
+constexpr int SHARED_TEXTS = 4096;
+
+// A text decoded once per load: a pattern recurs in every table of its width, and a symbol from
+// table to table, so most entries share a string already made instead of allocating their own.
+QString shared_text(QHash<QByteArray, QString>* texts, const QByteArray& bytes)
+{
+    const auto found = texts->constFind(bytes);
+    if (found != texts->constEnd())
+        return found.value();
+    const QString text = QString::fromUtf8(bytes);
+    if (texts->size() < SHARED_TEXTS)
+        texts->insert(bytes, text);
+    return text;
+}
 } // namespace
 
 QString sedq_mnemonic_pattern(const QString& text, int width)
@@ -277,24 +294,26 @@ void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& t
         form->clear();
         form->reserve(tables.size());
     }
+    QHash<QByteArray, QString> texts;
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& content : tables)
     {
         mySET* set = add_set(QString::fromUtf8(content.name), content.width);
         if (set == nullptr)
             continue;
-        load_entries(set, content);
+        load_entries(set, content, &texts);
         if (form != nullptr)
             form->append(loads_as_it_is(content) ? content : content_of(set));
     }
 }
 
-void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content)
+void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content,
+                                      QHash<QByteArray, QString>* texts)
 {
     for (int j = 0; set->width > 0 && j < content.entries.size(); ++j)
     {
         const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
-        const QString pattern = QString::fromUtf8(entry.pattern);
+        const QString pattern = shared_text(texts, entry.pattern);
         if (pattern.size() == set->width)
-            insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
+            insert_entry(set, new myENTRY{pattern, shared_text(texts, entry.symbol), set->width, nullptr}, true);
     }
 }

@@ -79,7 +79,9 @@ public:
 
 private:
     static myENTRY* unlink_entry(mySET* set, int index);
-    static void load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content);
+    // `texts`: the texts decoded so far in this load, by their bytes.
+    static void load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content,
+                             QHash<QByteArray, QString>* texts);
     static void insert_entry(mySET* set, myENTRY* entry, bool keep_order);
 
     mySET* m_head = nullptr;
