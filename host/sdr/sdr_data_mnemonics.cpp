@@ -216,9 +216,15 @@ const SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::find_table(const char* name)
 
 SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::create_table(const char* name, int width)
 {
-    if (!name || !*name || width < 0 || find_table(name))
+    return name != nullptr ? create_table(QByteArray(name), width) : nullptr;
+}
+
+SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::create_table(const QByteArray& name, int width)
+{
+    // A name ends at its first NUL, as a C string does.
+    const QByteArray key = name.contains('\0') ? QByteArray(name.constData()) : name;
+    if (key.isEmpty() || width < 0 || index_of(key) >= 0)
         return nullptr;
-    const QByteArray key(name);
     if (!may_change(key) || (m_watcher && !m_watcher->has_room(false, 1, key, QByteArray())))
         return nullptr;
     auto table = std::make_unique<SDR_DATA_MNEMONICS_TABLE>(nullptr, width, this);

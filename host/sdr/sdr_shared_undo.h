@@ -97,6 +97,7 @@ private:
     const STACK* stack_of(const QByteArray& name) const;
     SDR_STEP_MARK_PTR top_of(const QByteArray& name) const;
     void push(const QByteArray& name, const SDR_STEP_MARK_PTR& mark);
+    static void push_onto(STACK* stack, const SDR_STEP_MARK_PTR& mark);
     void note_permanent_change(const QByteArray& name);
     SDR_UNDO_REFUSAL plan_undo(const SDR_TABLE_CHANGE& change, const SDR_STEP_MARK_PTR& mark, bool* apply) const;
     SDR_UNDO_REFUSAL plan_redo(const SDR_TABLE_CHANGE& change, bool* apply) const;
