@@ -33,22 +33,6 @@ bool loads_as_it_is(const SDR_DATA_MNEMONICS_TABLE_CONTENT& table)
     return true;
 }
 
-// How many texts one load keeps for sharing: enough for the patterns and symbols that recur from
-// table to table, while a load of texts that never recur pays one look-up more per text.
-constexpr int SHARED_TEXTS = 4096;
-
-// A text decoded once per load: a pattern recurs in every table of its width, and a symbol from
-// table to table, so most entries share a string already made instead of allocating their own.
-QString shared_text(QHash<QByteArray, QString>* texts, const QByteArray& bytes)
-{
-    const auto found = texts->constFind(bytes);
-    if (found != texts->constEnd())
-        return found.value();
-    const QString text = QString::fromUtf8(bytes);
-    if (texts->size() < SHARED_TEXTS)
-        texts->insert(bytes, text);
-    return text;
-}
 } // namespace
 
 QString sedq_mnemonic_pattern(const QString& text, int width)
@@ -284,6 +268,40 @@ SEDQ_MNEMONIC_SETS::loaded_form(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>&
     return form;
 }
 
+// The patterns and symbols of one load, each decoded once while they recur: a pattern recurs in
+// every table of its width, and a symbol from table to table, so most entries of a document of
+// many small tables share a string already made instead of allocating their own. Texts that do
+// not recur (a table of its own numbered entries) end the sharing after a first sample, so
+// they cost no look-up from then on.
+class SEDQ_MNEMONIC_SETS::SHARED_TEXTS
+{
+public:
+    QString text(const QByteArray& bytes)
+    {
+        if (!m_sharing)
+            return QString::fromUtf8(bytes);
+        const auto found = m_texts.constFind(bytes);
+        const bool recurs = found != m_texts.constEnd();
+        m_recurred += recurs ? 1 : 0;
+        if (++m_asked == SAMPLE && m_recurred * 2 < m_asked)
+            m_sharing = false;
+        if (recurs)
+            return found.value();
+        const QString text = QString::fromUtf8(bytes);
+        if (m_sharing && m_texts.size() < KEPT)
+            m_texts.insert(bytes, text);
+        return text;
+    }
+
+private:
+    static constexpr int SAMPLE = 1024; // look-ups before deciding whether texts recur
+    static constexpr int KEPT = 4096;   // texts kept for sharing at most
+    QHash<QByteArray, QString> m_texts;
+    int m_asked = 0;
+    int m_recurred = 0;
+    bool m_sharing = true;
+};
+
 void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
                               QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>* form)
 {
@@ -294,7 +312,7 @@ void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& t
         form->clear();
         form->reserve(tables.size());
     }
-    QHash<QByteArray, QString> texts;
+    SHARED_TEXTS texts;
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& content : tables)
     {
         mySET* set = add_set(QString::fromUtf8(content.name), content.width);
@@ -306,14 +324,13 @@ void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& t
     }
 }
 
-void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content,
-                                      QHash<QByteArray, QString>* texts)
+void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, SHARED_TEXTS* texts)
 {
     for (int j = 0; set->width > 0 && j < content.entries.size(); ++j)
     {
         const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
-        const QString pattern = shared_text(texts, entry.pattern);
+        const QString pattern = texts->text(entry.pattern);
         if (pattern.size() == set->width)
-            insert_entry(set, new myENTRY{pattern, shared_text(texts, entry.symbol), set->width, nullptr}, true);
+            insert_entry(set, new myENTRY{pattern, texts->text(entry.symbol), set->width, nullptr}, true);
     }
 }

@@ -79,9 +79,8 @@ public:
 
 private:
     static myENTRY* unlink_entry(mySET* set, int index);
-    // `texts`: the texts decoded so far in this load, by their bytes.
-    static void load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content,
-                             QHash<QByteArray, QString>* texts);
+    class SHARED_TEXTS;
+    static void load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, SHARED_TEXTS* texts);
     static void insert_entry(mySET* set, myENTRY* entry, bool keep_order);
 
     mySET* m_head = nullptr;
