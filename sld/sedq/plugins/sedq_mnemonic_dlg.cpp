@@ -383,7 +383,7 @@ QStringList SEDQ_MNEMONIC_DLG::unsaved_table_names() const
 // document as it now stands: it is loaded from it at once. Otherwise each document table is looked
 // up among the imported names by hash (an import of tens of thousands of tables would otherwise
 // search the list of names once for every table), and a replaced table keeps its place.
-void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported, int tables_before)
+void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QVector<QByteArray>& imported, int tables_before)
 {
     const QString current = m_current != nullptr ? m_current->name : QString();
     const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
@@ -392,13 +392,14 @@ void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported
         m_loaded = show_tables(document, current);
         return;
     }
+    const QSet<QByteArray> imported_names(imported.begin(), imported.end());
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> working = m_sets.to_contents();
     QHash<QByteArray, int> working_index;
     for (int i = 0; i < working.size(); ++i)
         working_index.insert(working[i].name, i);
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& table : document)
     {
-        if (!imported.contains(table.name))
+        if (!imported_names.contains(table.name))
             continue;
         const auto own = working_index.constFind(table.name);
         if (own != working_index.constEnd())

@@ -92,7 +92,7 @@ private:
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
                                                           const QString& current = QString());
     QStringList unsaved_table_names() const;
-    void keep_edits_after_import(const QSet<QByteArray>& imported, int tables_before);
+    void keep_edits_after_import(const QVector<QByteArray>& imported, int tables_before);
     bool write_tables();
 
     SEDQ_TX_MANAGER* m_tx_manager = nullptr;

@@ -385,7 +385,7 @@ bool SEDQ_MNEMONIC_IMPORT_DLG::copy_selected_tables()
     {
         const bool done = m_model->import_mnemonic_table(copy.first, copy.second);
         if (done)
-            m_imported.insert(copy.first->get_content().name);
+            m_imported.append(copy.first->get_content().name);
         copied = done && copied;
     }
     return copied;
