@@ -216,11 +216,20 @@ const SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::find_table(const char* name)
 
 SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::create_table(const char* name, int width)
 {
-    if (!name || !*name || width < 0 || find_table(name) || !may_change(QByteArray(name)))
+    return name != nullptr ? create_table(QByteArray(name), width) : nullptr;
+}
+
+SDR_DATA_MNEMONICS_TABLE* SDR_DATA_MNEMONICS::create_table(const QByteArray& name, int width)
+{
+    // A name ends at its first NUL, as a C string does.
+    const QByteArray key = name.contains('\0') ? QByteArray(name.constData()) : name;
+    if (key.isEmpty() || width < 0 || index_of(key) >= 0)
         return nullptr;
-    if (m_watcher && !m_watcher->has_room(false, 1, QByteArray(name), QByteArray()))
+    if (!may_change(key) || (m_watcher && !m_watcher->has_room(false, 1, key, QByteArray())))
         return nullptr;
-    insert(get_num_tables(), std::make_unique<SDR_DATA_MNEMONICS_TABLE>(name, width, this));
+    auto table = std::make_unique<SDR_DATA_MNEMONICS_TABLE>(nullptr, width, this);
+    table->m_content.name = key;
+    insert(get_num_tables(), std::move(table));
     changed();
     return m_tables.back().get();
 }

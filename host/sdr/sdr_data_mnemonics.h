@@ -162,6 +162,8 @@ public:
     // Null when the name is null, empty or taken, the width is negative, or the watcher refuses.
     // A table of width 0 takes no entry until a clone gives it a width.
     SDR_DATA_MNEMONICS_TABLE* create_table(const char* name, int width);
+    // The same for a name held already: the table shares its bytes.
+    SDR_DATA_MNEMONICS_TABLE* create_table(const QByteArray& name, int width);
     // False for null, a table of another collection, or when the watcher refuses.
     bool delete_table(SDR_DATA_MNEMONICS_TABLE* table);
     // Appends tables read from a file, in order, without telling the watcher. The caller has

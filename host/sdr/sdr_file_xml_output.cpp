@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 SDR_FILE_XML_OUTPUT::SDR_FILE_XML_OUTPUT(QByteArray* document) : m_writer(document)
 {
     m_writer.setAutoFormatting(true);
@@ -119,6 +121,9 @@ qint64 SDR_FILE_XML_OUTPUT::stored_size(const std::string& value)
 
 bool SDR_FILE_XML_OUTPUT::is_xml_safe(const std::string& value)
 {
+    // Printable ASCII, the common case, reads back as it is.
+    if (std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        return true;
     const QByteArray bytes = QByteArray::fromStdString(value);
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)

@@ -71,15 +71,18 @@ bool SDR_SHARED_UNDO::before_table_change(const QByteArray& name)
     }
     SDR_UNDO_STEP* step = history->open_step();
     // Nobody else can write the table while the recorder's bracket is open (other steps wait
-    // while it is on top), so a table this step already wrote has its mark on top.
-    if (top_of(name) == step->mark)
+    // while it is on top), so a table this step already wrote has its mark on top. The stack is
+    // looked up once: an import asks this for each of tens of thousands of tables.
+    STACK& stack = m_writers[name];
+    if (!stack.empty() && stack.back() == step->mark)
         return true;
     SDR_TABLE_CHANGE change;
     change.name = name;
     change.before = m_session->m_mnemonics.table_state(name);
-    change.below = top_of(name);
+    if (!stack.empty())
+        change.below = stack.back();
     step->tables.push_back(std::move(change));
-    push(name, step->mark);
+    push_onto(&stack, step->mark);
     return true;
 }
 
@@ -129,8 +132,15 @@ SDR_STEP_MARK_PTR SDR_SHARED_UNDO::top_of(const QByteArray& name) const
 // as the live steps that wrote the table.
 void SDR_SHARED_UNDO::push(const QByteArray& name, const SDR_STEP_MARK_PTR& mark)
 {
-    STACK& stack = m_writers[name];
+    push_onto(&m_writers[name], mark);
+}
+
+void SDR_SHARED_UNDO::push_onto(STACK* stack_of_table, const SDR_STEP_MARK_PTR& mark)
+{
+    STACK& stack = *stack_of_table;
     stack.push_back(mark);
+    if (stack.size() < 2)
+        return;
     STACK folded;
     folded.reserve(stack.size());
     for (size_t i = 0; i < stack.size(); ++i) {

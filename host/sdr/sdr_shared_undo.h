@@ -17,7 +17,7 @@
 
 #include "host/sdr/sdr_data_mnemonics.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +97,7 @@ private:
     const STACK* stack_of(const QByteArray& name) const;
     SDR_STEP_MARK_PTR top_of(const QByteArray& name) const;
     void push(const QByteArray& name, const SDR_STEP_MARK_PTR& mark);
+    static void push_onto(STACK* stack, const SDR_STEP_MARK_PTR& mark);
     void note_permanent_change(const QByteArray& name);
     SDR_UNDO_REFUSAL plan_undo(const SDR_TABLE_CHANGE& change, const SDR_STEP_MARK_PTR& mark, bool* apply) const;
     SDR_UNDO_REFUSAL plan_redo(const SDR_TABLE_CHANGE& change, bool* apply) const;
@@ -104,5 +105,6 @@ private:
 
     SDR_DATA_SESSION* m_session;
     std::vector<SDR_UNDO_HISTORY*> m_open;
-    std::map<QByteArray, STACK> m_writers;
+    // By name: an import of tens of thousands of tables looks each one up twice.
+    std::unordered_map<QByteArray, STACK> m_writers;
 };

@@ -168,19 +168,36 @@ TEST_F(mnemonic_import_test, the_overwrite_question_is_asked_for_each_existing_n
 }
 
 // The setup dialog's copy after an import through it: new tables at the end of the list, a
-// replaced one in its place showing what was imported. The copy is modified only where it
-// differs from the document, which puts a replaced table at its end.
+// replaced one in its place showing what was imported, an entry added before the import kept.
+// The copy is modified only where it differs from the document, which puts a replaced table at
+// its end; unmodified, it is the document's tables and OK writes nothing (no step of its own).
 TEST_F(mnemonic_import_test, the_setup_dialog_takes_in_the_imported_tables)
 {
+    const auto document_tables = [this] {
+        QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> contents;
+        for (int i = 0; i < tables()->get_num_tables(); ++i)
+            contents.append(tables()->get_table(i)->get_content());
+        return SEDQ_MNEMONIC_SETS::loaded_form(contents);
+    };
+    const auto steps = [this] { return SEDQ_REPOSITORY::instance(tx())->get_data_instance()->history().step_count(); };
     const struct
     {
         const char* name;
+        const char* added_to_mine; // an entry's symbol, added before the import
         QStringList chosen;
         int answers;
+        QStringList listed;
         const char* shown_symbol;
         bool modified;
-    } rows[] = {{"new tables only", {"extra"}, 0, "A", false},
-                {"a table replaced and one again", {"shared", "extra"}, 2, "B", true}};
+        int entries_of_mine;
+        bool ok_makes_a_step; // a copy that differs only in order writes no table anew
+    } rows[] = {
+        {"new tables only", nullptr, {"extra"}, 0, {"shared", "mine", "extra"}, "A", false, 0, false},
+        {"a new table after an entry added", "M", {"unsized"}, 0, {"shared", "mine", "extra", "unsized"}, "A", true, 1,
+         true},
+        {"a table replaced and one again", nullptr, {"shared", "extra"}, 2, {"shared", "mine", "extra", "unsized"}, "B",
+         true, 1, false},
+    };
     for (const auto& row : rows)
     {
         standin::msg::reset();
@@ -188,6 +205,9 @@ TEST_F(mnemonic_import_test, the_setup_dialog_takes_in_the_imported_tables)
             standin::msg::push_answer(ANSWER_OK);
         auto setup = std::make_unique<SEDQ_MNEMONIC_DLG>(view(), frame());
         setup->show();
+        const QString one = QStringLiteral("1"), added = QString::fromLatin1(row.added_to_mine);
+        if (row.added_to_mine != nullptr)
+            ASSERT_TRUE(setup->add_entry(setup->get_sets().find(QStringLiteral("mine")), &one, &added, 1)) << row.name;
         standin::afcq::push_file_dialog_result(true, m_source);
         on_next_modal<SEDQ_MNEMONIC_IMPORT_DLG>([&row](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -198,13 +218,23 @@ TEST_F(mnemonic_import_test, the_setup_dialog_takes_in_the_imported_tables)
         QStringList listed;
         for (int i = 0; i < setup->get_table_combo()->count(); ++i)
             listed << setup->get_table_combo()->itemText(i);
-        EXPECT_EQ(listed, QStringList({"shared", "mine", "extra"})) << row.name;
+        EXPECT_EQ(listed, row.listed) << row.name;
         const mySET* shown = setup->get_current_set();
         ASSERT_NE(shown, nullptr) << row.name;
         EXPECT_EQ(shown->name, QStringLiteral("shared")) << row.name;
         ASSERT_NE(shown->head, nullptr) << row.name;
         EXPECT_EQ(shown->head->symbol, QLatin1String(row.shown_symbol)) << row.name;
         EXPECT_EQ(setup->is_modified(), row.modified) << row.name;
+        EXPECT_EQ(setup->get_sets().to_contents() == document_tables(), !row.modified) << row.name;
+        const mySET* mine = setup->get_sets().find(QStringLiteral("mine"));
+        ASSERT_NE(mine, nullptr) << row.name;
+        EXPECT_EQ(mine->count, row.entries_of_mine) << row.name << ": the edit is kept";
+        const int before_ok = steps();
+        const unsigned long long changes = tables()->get_change_count();
+        QTest::mouseClick(setup->get_button_box()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(tables()->get_change_count() != changes, row.modified) << row.name << ": OK writes a modified copy";
+        EXPECT_EQ(steps(), before_ok + (row.ok_makes_a_step ? 1 : 0)) << row.name;
+        EXPECT_EQ(setup->get_sets().to_contents(), document_tables()) << row.name;
     }
 }
 

@@ -108,6 +108,10 @@ TEST(mnemonic_sets, the_loaded_form_is_what_a_loaded_copy_gives_back)
         content.entries = entries;
         return content;
     };
+    // More texts than a load samples before it decides whether they recur.
+    QVector<SDR_DATA_MNEMONICS_ENTRY> numbered;
+    for (int i = 0; i < 1500; ++i)
+        numbered.append({"S" + QByteArray::number(i), QByteArray::number(i, 2).rightJustified(12, '0')});
     const struct
     {
         const char* name;
@@ -122,6 +126,9 @@ TEST(mnemonic_sets, the_loaded_form_is_what_a_loaded_copy_gives_back)
         {"text beyond ASCII", {table("\xc3\xa9tat", 1, {{"\xc3\xa9", "1"}}), table("b", 1, {{"ok", "0"}})}},
         {"bytes that are not UTF-8", {table("a\xff", 1, {{"\xfe", "1"}}), table("a\xfe", 1, {{"x", "0"}})}},
         {"a control character", {table("a", 1, {{QByteArray("x\0y", 3), "1"}})}},
+        {"texts that recur and texts that do not",
+         {table("few", 2, {{"S1", "01"}}), table("many", 12, numbered), table("again", 12, numbered.mid(0, 3)),
+          table("b", 2, {{"S1", "01"}, {"S0", "01"}})}},
     };
     for (const auto& row : rows)
     {

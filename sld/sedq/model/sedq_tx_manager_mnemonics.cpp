@@ -214,7 +214,7 @@ bool SEDQ_TX_MANAGER::import_mnemonic_table(const SDR_DATA_MNEMONICS_TABLE* sour
     if (existing != nullptr && (!replace || !SEDQ_VERIFY(mnemonics->delete_table(existing))))
         return false;
     // A table past the document's limits is refused with the reason, which the edit's end shows.
-    SDR_DATA_MNEMONICS_TABLE* table = mnemonics->create_table(source->get_name(), 0);
+    SDR_DATA_MNEMONICS_TABLE* table = mnemonics->create_table(source->get_content().name, 0);
     const bool copied = table != nullptr && SEDQ_VERIFY(table->clone(source));
     update_modified_flag();
     return copied;

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardItemModel>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace
@@ -48,6 +48,9 @@ void SEDQ_MNEMONIC_DLG::on_init_dlg()
     // every name of a document that holds thousands of tables each time the dialog opens.
     m_table_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_table_combo->setMinimumContentsLength(TABLE_COMBO_CHARACTERS);
+    // Plain texts: filling the combo with thousands of names then makes no item object per name.
+    m_table_names = new QStringListModel(m_table_combo);
+    m_table_combo->setModel(m_table_names);
     m_view = new SEDQ_MNEMONIC_TABLE_VIEW(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     auto* entries = new QVBoxLayout;
@@ -126,10 +129,14 @@ const SDR_DATA_MNEMONICS* SEDQ_MNEMONIC_DLG::document_tables() const
 // once; what was loaded is kept, so that OK can tell an edited copy from an unchanged one.
 void SEDQ_MNEMONIC_DLG::insert_data()
 {
-    const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
-    show_tables(document);
-    m_loaded = SEDQ_MNEMONIC_SETS::loaded_form(document);
+    m_loaded = show_tables(document_contents());
     m_modified = false;
+}
+
+int SEDQ_MNEMONIC_DLG::document_table_count() const
+{
+    const SDR_DATA_MNEMONICS* mnemonics = document_tables();
+    return mnemonics != nullptr ? mnemonics->get_num_tables() : 0;
 }
 
 QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_DLG::document_contents() const
@@ -143,23 +150,25 @@ QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_DLG::document_contents()
     return tables;
 }
 
-// The working copy becomes `tables`; the table shown stays the one named `current` when the copy
-// still holds it, else it is the first.
-void SEDQ_MNEMONIC_DLG::show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables, const QString& current)
+// The working copy becomes `tables`, and what it holds is given back in the form to_contents gives;
+// the table shown stays the one named `current` when the copy still holds it, else it is the first.
+QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_DLG::show_tables(
+    const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables, const QString& current)
 {
     const QSignalBlocker blocker(m_table_combo);
-    m_table_combo->clear();
-    m_sets.load(tables);
+    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> form;
+    m_sets.load(tables, &form);
     QStringList names;
     names.reserve(m_sets.get_count());
     for (const mySET* set = m_sets.get_head(); set != nullptr; set = set->next)
         names << set->name;
-    m_table_combo->addItems(names);
-    const int shown = m_table_combo->findText(current);
+    const int shown = names.indexOf(current);
+    m_table_names->setStringList(names);
     m_table_combo->setCurrentIndex(shown >= 0 ? shown : 0);
     m_current = m_sets.find(m_table_combo->currentText());
     refresh_list(m_current);
     set_table_buttons_enabled(m_current != nullptr);
+    return form;
 }
 
 void SEDQ_MNEMONIC_DLG::cleanup()
@@ -349,12 +358,13 @@ void SEDQ_MNEMONIC_DLG::on_import()
         import = std::make_unique<SEDQ_MNEMONIC_IMPORT_DLG>(target, files.selectedFiles().first(), this, m_tx_manager);
     }
     import->set_unsaved_tables(unsaved_table_names());
+    const int tables_before = document_table_count();
     if (import->exec() != QDialog::Accepted)
     {
         m_import_problem = import->get_problem();
         return;
     }
-    keep_edits_after_import(import->get_imported_tables());
+    keep_edits_after_import(import->get_imported_tables(), tables_before);
 }
 
 QStringList SEDQ_MNEMONIC_DLG::unsaved_table_names() const
@@ -369,18 +379,27 @@ QStringList SEDQ_MNEMONIC_DLG::unsaved_table_names() const
     return names;
 }
 
-// Each document table is looked up among the imported names by hash: an import of tens of
-// thousands of tables would otherwise search the list of names once for every table.
-void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported)
+// A copy without edits, after an import that only added tables (at the document's end), is the
+// document as it now stands: it is loaded from it at once. Otherwise each document table is looked
+// up among the imported names by hash (an import of tens of thousands of tables would otherwise
+// search the list of names once for every table), and a replaced table keeps its place.
+void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QVector<QByteArray>& imported, int tables_before)
 {
-    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> working = m_sets.to_contents();
+    const QString current = m_current != nullptr ? m_current->name : QString();
     const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document = document_contents();
+    if (!m_modified && document_tables() != nullptr && document.size() == tables_before + imported.size())
+    {
+        m_loaded = show_tables(document, current);
+        return;
+    }
+    const QSet<QByteArray> imported_names(imported.begin(), imported.end());
+    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> working = m_sets.to_contents();
     QHash<QByteArray, int> working_index;
     for (int i = 0; i < working.size(); ++i)
         working_index.insert(working[i].name, i);
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& table : document)
     {
-        if (!imported.contains(table.name))
+        if (!imported_names.contains(table.name))
             continue;
         const auto own = working_index.constFind(table.name);
         if (own != working_index.constEnd())
@@ -388,10 +407,10 @@ void SEDQ_MNEMONIC_DLG::keep_edits_after_import(const QSet<QByteArray>& imported
         else
             working.append(table);
     }
-    show_tables(working, m_current != nullptr ? m_current->name : QString());
+    const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> shown = show_tables(working, current);
     // OK compares with the document as the copy loads it (entries in pattern order).
     m_loaded = SEDQ_MNEMONIC_SETS::loaded_form(document);
-    m_modified = SEDQ_MNEMONIC_SETS::loaded_form(working) != m_loaded;
+    m_modified = shown != m_loaded;
 }
 
 // ---- OK ------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QGroupBox;
 class QPushButton;
+class QStringListModel;
 class SEDQ_FRAME_WND;
 class SEDQ_MNEMONIC_TABLE_VIEW;
 class SEDQ_TX_MANAGER;
@@ -87,9 +88,11 @@ private:
     void set_table_buttons_enabled(bool enabled);
     const SDR_DATA_MNEMONICS* document_tables() const;
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> document_contents() const;
-    void show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables, const QString& current = QString());
+    int document_table_count() const;
+    QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> show_tables(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
+                                                          const QString& current = QString());
     QStringList unsaved_table_names() const;
-    void keep_edits_after_import(const QSet<QByteArray>& imported);
+    void keep_edits_after_import(const QVector<QByteArray>& imported, int tables_before);
     bool write_tables();
 
     SEDQ_TX_MANAGER* m_tx_manager = nullptr;
@@ -102,6 +105,7 @@ private:
     std::string m_import_problem;
 
     QComboBox* m_table_combo = nullptr;
+    QStringListModel* m_table_names = nullptr; // the combo's rows
     SEDQ_MNEMONIC_TABLE_VIEW* m_view = nullptr;
     QPushButton* m_add_table_button = nullptr;
     QPushButton* m_import_button = nullptr;

@@ -32,6 +32,7 @@ bool loads_as_it_is(const SDR_DATA_MNEMONICS_TABLE_CONTENT& table)
     }
     return true;
 }
+
 } // namespace
 
 QString sedq_mnemonic_pattern(const QString& text, int width)
@@ -218,20 +219,26 @@ bool SEDQ_MNEMONIC_SETS::set_entry_symbol(mySET* set, int index, const QString& 
     return true;
 }
 
+namespace
+{
+SDR_DATA_MNEMONICS_TABLE_CONTENT content_of(const mySET* set)
+{
+    SDR_DATA_MNEMONICS_TABLE_CONTENT content;
+    content.name = set->name.toUtf8();
+    content.width = set->width;
+    content.entries.reserve(set->count);
+    for (const myENTRY* entry = set->head; entry != nullptr; entry = entry->next)
+        content.entries.append(SDR_DATA_MNEMONICS_ENTRY{entry->symbol.toUtf8(), entry->pattern.toUtf8()});
+    return content;
+}
+} // namespace
+
 QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> SEDQ_MNEMONIC_SETS::to_contents() const
 {
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> tables;
     tables.reserve(m_count);
     for (const mySET* set = m_head; set != nullptr; set = set->next)
-    {
-        SDR_DATA_MNEMONICS_TABLE_CONTENT content;
-        content.name = set->name.toUtf8();
-        content.width = set->width;
-        content.entries.reserve(set->count);
-        for (const myENTRY* entry = set->head; entry != nullptr; entry = entry->next)
-            content.entries.append(SDR_DATA_MNEMONICS_ENTRY{entry->symbol.toUtf8(), entry->pattern.toUtf8()});
-        tables.append(content);
-    }
+        tables.append(content_of(set));
     return tables;
 }
 
@@ -261,18 +268,69 @@ SEDQ_MNEMONIC_SETS::loaded_form(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>&
     return form;
 }
 
-void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables)
+// The patterns and symbols of one load, each decoded once while they recur: a pattern recurs in
+// every table of its width, and a symbol from table to table, so most entries of a document of
+// many small tables share a string already made instead of allocating their own. Texts that do
+// not recur (a table of its own numbered entries) end the sharing after a first sample, so
+// they cost no look-up from then on.
+class SEDQ_MNEMONIC_SETS::SHARED_TEXTS
+{
+public:
+    QString text(const QByteArray& bytes)
+    {
+        if (!m_sharing)
+            return QString::fromUtf8(bytes);
+        const auto found = m_texts.constFind(bytes);
+        const bool recurs = found != m_texts.constEnd();
+        m_recurred += recurs ? 1 : 0;
+        if (++m_asked == SAMPLE && m_recurred * 2 < m_asked)
+            m_sharing = false;
+        if (recurs)
+            return found.value();
+        const QString text = QString::fromUtf8(bytes);
+        if (m_sharing && m_texts.size() < KEPT)
+            m_texts.insert(bytes, text);
+        return text;
+    }
+
+private:
+    static constexpr int SAMPLE = 1024; // look-ups before deciding whether texts recur
+    static constexpr int KEPT = 4096;   // texts kept for sharing at most
+    QHash<QByteArray, QString> m_texts;
+    int m_asked = 0;
+    int m_recurred = 0;
+    bool m_sharing = true;
+};
+
+void SEDQ_MNEMONIC_SETS::load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
+                              QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>* form)
 {
     clear();
+    m_by_name.reserve(tables.size());
+    if (form != nullptr)
+    {
+        form->clear();
+        form->reserve(tables.size());
+    }
+    SHARED_TEXTS texts;
     for (const SDR_DATA_MNEMONICS_TABLE_CONTENT& content : tables)
     {
         mySET* set = add_set(QString::fromUtf8(content.name), content.width);
-        for (int j = 0; set != nullptr && set->width > 0 && j < content.entries.size(); ++j)
-        {
-            const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
-            const QString pattern = QString::fromUtf8(entry.pattern);
-            if (pattern.size() == set->width)
-                insert_entry(set, new myENTRY{pattern, QString::fromUtf8(entry.symbol), set->width, nullptr}, true);
-        }
+        if (set == nullptr)
+            continue;
+        load_entries(set, content, &texts);
+        if (form != nullptr)
+            form->append(loads_as_it_is(content) ? content : content_of(set));
+    }
+}
+
+void SEDQ_MNEMONIC_SETS::load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, SHARED_TEXTS* texts)
+{
+    for (int j = 0; set->width > 0 && j < content.entries.size(); ++j)
+    {
+        const SDR_DATA_MNEMONICS_ENTRY& entry = content.entries[j];
+        const QString pattern = texts->text(entry.pattern);
+        if (pattern.size() == set->width)
+            insert_entry(set, new myENTRY{pattern, texts->text(entry.symbol), set->width, nullptr}, true);
     }
 }

@@ -68,7 +68,10 @@ public:
     // The tables as the repository holds them, in list order, and back: loading sorts each
     // table's entries, keeping the order of equal patterns.
     QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT> to_contents() const;
-    void load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables);
+    // With `form`, also gives what to_contents gives back afterwards, as loaded_form does, in the
+    // same pass: a table of a name taken is dropped by the load itself.
+    void load(const QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>& tables,
+              QVector<SDR_DATA_MNEMONICS_TABLE_CONTENT>* form = nullptr);
     // What to_contents gives after load(tables), without making a copy of the tables that load
     // gives back as they are (plain text, entries in pattern order, each of the table's width):
     // a document of tens of thousands of tables is compared with the copy in one pass.
@@ -76,6 +79,8 @@ public:
 
 private:
     static myENTRY* unlink_entry(mySET* set, int index);
+    class SHARED_TEXTS;
+    static void load_entries(mySET* set, const SDR_DATA_MNEMONICS_TABLE_CONTENT& content, SHARED_TEXTS* texts);
     static void insert_entry(mySET* set, myENTRY* entry, bool keep_order);
 
     mySET* m_head = nullptr;

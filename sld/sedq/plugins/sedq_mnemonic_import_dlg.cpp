@@ -380,11 +380,12 @@ bool SEDQ_MNEMONIC_IMPORT_DLG::copy_selected_tables()
     bool copied = true;
     const SEDQ_EDIT_SCOPE edit(m_model, SEDQ_CHECK_COMPILATION_IF_POWERUP,
                                sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_NODE_VIEW));
+    m_imported.reserve(m_imported.size() + int(copies.size()));
     for (const auto& copy : copies)
     {
         const bool done = m_model->import_mnemonic_table(copy.first, copy.second);
         if (done)
-            m_imported.insert(QByteArray(copy.first->get_name()));
+            m_imported.append(copy.first->get_content().name);
         copied = done && copied;
     }
     return copied;

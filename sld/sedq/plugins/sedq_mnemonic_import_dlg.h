@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <string>
 
@@ -43,9 +44,9 @@ public:
     // Why the dialog holds no source (the file and what is wrong with it), or why OK copied
     // nothing (the document would pass a limit of the analyzer file); "" when neither.
     const std::string& get_problem() const { return m_problem; }
-    // The names of the tables OK copied into the document (as the repository names them), for
-    // the opener to look each of its tables up in.
-    const QSet<QByteArray>& get_imported_tables() const { return m_imported; }
+    // The names of the tables OK copied into the document (as the repository names them, each
+    // once, in the order copied).
+    const QVector<QByteArray>& get_imported_tables() const { return m_imported; }
 
 public Q_SLOTS:
     void selected_file_change();
@@ -70,7 +71,7 @@ private:
     QString m_file_name;
     QSet<QString> m_unsaved_tables;
     std::string m_problem;
-    QSet<QByteArray> m_imported;
+    QVector<QByteArray> m_imported;
 
     AFCQ_LINE_EDIT_BROWSE_BUTTON* m_browse = nullptr;
     QListView* m_available = nullptr;
