@@ -215,9 +215,13 @@ TEST_P(sedq_object_equation_writer, checked_and_structure_texts)
     EXPECT_EQ(error, c.error) << SEDQ_OBJECT::ERROR_STRING[error];
     EXPECT_EQ(culprit == nullptr, c.error == SEDQ_OBJECT::ERROR_NONE);
     if (c.checked)
+    {
         EXPECT_EQ(checked.toStdString(), c.checked);
+    }
     if (c.structure)
+    {
         EXPECT_EQ(result->get_structure_equation().toStdString(), c.structure);
+    }
     // Balanced parentheses whatever the problem.
     EXPECT_EQ(checked.count(QLatin1Char('(')), checked.count(QLatin1Char(')'))) << checked.toStdString();
 }

@@ -94,7 +94,9 @@ TEST_F(operator_widget_test, rows_are_entries_or_categories_of_entries_that_each
             const SEDQ_OBJECT::SEDQ_OBJECT_TYPE kind = kind_of(item->child(child)->text());
             EXPECT_NE(kind, SEDQ_OBJECT::UNKNOWN) << item->child(child)->text().toStdString();
             if (rows[row].entry_kind != SEDQ_OBJECT::UNKNOWN)
+            {
                 EXPECT_EQ(kind, rows[row].entry_kind) << item->child(child)->text().toStdString();
+            }
         }
     }
     const QStandardItem* inputs = model()->item(1);

@@ -78,8 +78,10 @@ TEST_F(demo_window_panes_test, the_sof_manager_opens_with_a_whole_row_in_view)
         const int row = std::max(table->sizeHintForRow(0), table->fontMetrics().height() + 4);
         EXPECT_GE(table->viewport()->height(), row) << "opening " << opening;
         if (table->model()->rowCount() > 0)
+        {
             EXPECT_LE(table->visualRect(table->model()->index(0, 0)).bottom(), table->viewport()->height())
                 << "opening " << opening;
+        }
         click(toggle, toggle->rect().center());
         EXPECT_FALSE(table->isVisible());
     }

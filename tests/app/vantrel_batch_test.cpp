@@ -240,7 +240,9 @@ TEST(vantrel_batch, a_script_that_replaces_or_ends_the_document_never_leaves_the
         EXPECT_EQ(run.code, row.code) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(saved), row.saved);
         if (*row.said != '\0')
+        {
             EXPECT_TRUE(run.errors.contains(row.said)) << run.errors.toStdString();
+        }
         EXPECT_TRUE(!row.saved || holds_node(saved, "ctrl|done")) << "the saved file holds the script's edit";
     }
 }

@@ -166,7 +166,9 @@ TEST_F(engine_runs, autorun_at_the_documents_most_logs_refills_its_newest_log_an
     const SDR_DATA_LOG* newest = trigger()->get_log_at(trigger()->get_num_logs() - 1);
     for (const auto& r : callback.reports())
         if (r.status == 10)
+        {
             EXPECT_TRUE(r.log == newest || r.log == trigger()->get_log_at(trigger()->get_num_logs() - 2));
+        }
 }
 
 TEST_F(engine_runs, autorun_with_logging_off_refills_the_one_temporary_log)

@@ -405,11 +405,15 @@ TEST_F(device_storage, reading_a_power_up_capture_the_device_lacks_says_why)
         prepare();
         set_compare(m_count, 0, SDR_CTYPE_COMPARE_EQUAL_TO, row.value, SDR_CTYPE_COMPARE_TRUE, 0);
         if (row.enabled_before_programming)
+        {
             ASSERT_TRUE(m_editing.set_power_up_trigger_mode(0, true));
+        }
         this->row(m_count).patterns[SDR_COPY_POWER_UP].comparisons[0] = this->row(m_count).patterns[SDR_COPY_NORMAL].comparisons[0];
         compile_and_program();
         if (!row.enabled_before_programming)
+        {
             ASSERT_TRUE(m_editing.set_power_up_trigger_mode(0, true));
+        }
         EXPECT_FALSE(CHI_CONTROL::offload(m_editing.create_new_log(1))) << row.name;
         EXPECT_NE(standin::msg::posted().back().text.find(row.reason), std::string::npos)
             << standin::msg::posted().back().text;

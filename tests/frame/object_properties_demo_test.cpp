@@ -233,7 +233,9 @@ TEST_F(object_properties_demo_test, the_dialog_opened_again_shows_only_the_new_s
                           });
     for (SEDQ_OBJECT* object : *canvas->get_object_list())
         if (object->get_type() == SEDQ_OBJECT::BUS)
+        {
             EXPECT_EQ(object->get_property()[SEDQ_PROPERTY::ALIAS], "outer");
+        }
 }
 
 namespace

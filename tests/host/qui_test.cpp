@@ -299,7 +299,9 @@ TEST_F(QuiTest, a_flow_that_cannot_start_says_why_and_a_new_document_is_named_fi
         standin::reset_all();
         auto frame = make(QUI_FW_STATE_ATTACHED);
         if (r.has_file)
+        {
             ASSERT_TRUE(frame->open_file("/tmp/qui_flow.vtl"));
+        }
         standin::qui::set_flow_allowed(r.allowed);
         if (r.running)
             frame->start_flow(15, "", true, false, true);
@@ -312,7 +314,9 @@ TEST_F(QuiTest, a_flow_that_cannot_start_says_why_and_a_new_document_is_named_fi
         EXPECT_EQ(posted("E"), r.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.told})
             << r.name;
         if (r.chosen != nullptr)
+        {
             EXPECT_EQ(frame->get_file_path(), FIO_PATH(r.chosen)) << r.name;
+        }
     }
     standin::reset_all();
 }

@@ -117,7 +117,9 @@ TEST_F(plugin_test, a_value_the_demo_log_never_took_is_named_by_its_decoder)
             EXPECT_TRUE(manager->get_node_mnemonics_symbol(row, bits, &symbol, nullptr)) << bits;
             EXPECT_EQ(symbol.isNull(), expected == nullptr) << bits;
             if (expected != nullptr)
+            {
                 EXPECT_EQ(symbol.toStdString(), expected) << bits;
+            }
         }
         boxes();
         m_manager.reset();

@@ -170,7 +170,9 @@ TEST_F(mnemonic_dlg_test, add_table_asks_name_and_width_once)
         EXPECT_EQ(dialog.result() == QDialog::Accepted, closed) << row.name;
         EXPECT_EQ(dialog.isVisible(), !closed) << row.name;
         if (closed)
+        {
             EXPECT_EQ(dialog.get_full_name(), QLatin1String(row.full_name)) << row.name;
+        }
         const std::string shown = standin::msg::shown().empty() ? std::string() : standin::msg::shown()[0].text;
         EXPECT_EQ(shown, row.message) << row.name;
     }

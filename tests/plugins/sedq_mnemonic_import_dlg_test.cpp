@@ -207,7 +207,9 @@ TEST_F(mnemonic_import_test, the_setup_dialog_takes_in_the_imported_tables)
         setup->show();
         const QString one = QStringLiteral("1"), added = QString::fromLatin1(row.added_to_mine);
         if (row.added_to_mine != nullptr)
+        {
             ASSERT_TRUE(setup->add_entry(setup->get_sets().find(QStringLiteral("mine")), &one, &added, 1)) << row.name;
+        }
         standin::afcq::push_file_dialog_result(true, m_source);
         on_next_modal<SEDQ_MNEMONIC_IMPORT_DLG>([&row](SEDQ_MNEMONIC_IMPORT_DLG* dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -266,7 +268,7 @@ TEST_F(mnemonic_import_test, names_taken_back_leave_the_others_in_order)
         EXPECT_EQ(texts_of(selected), row.left) << row.what;
         QTest::mouseClick(dialog->get_select_all_button(), Qt::LeftButton);
         QStringList again = row.left;
-        for (const QString& name : {"shared", "extra", "unsized"})
+        for (const char* name : {"shared", "extra", "unsized"})
             if (!again.contains(name))
                 again << name;
         EXPECT_EQ(texts_of(selected), again) << row.what << ": each name once, the missing ones after";

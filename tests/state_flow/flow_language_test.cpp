@@ -300,13 +300,17 @@ TEST(flow_language, the_token_summary_answers_as_the_rules_over_every_prefix)
             {
                 // Each rule where the proposals ask it, inside the blocks it expects.
                 if (summary.in_begin_end_block())
+                {
                     ASSERT_EQ(summary.keyword_used(keyword.keyword),
                               sedq_is_keyword_already_used(tokens, keyword.word))
                         << at << " / " << keyword.word;
+                }
                 if (summary.in_begin_end_block() || summary.in_logic_block())
+                {
                     ASSERT_EQ(summary.keyword_in_begin_end_block(keyword.keyword),
                               sedq_is_keyword_already_in_begin_end_block(tokens, keyword.word))
                         << at << " / " << keyword.word;
+                }
             }
         }
         ASSERT_EQ(summary.first(), tokens.first());
@@ -581,7 +585,9 @@ TEST(flow_language, format_runs_colour_tokens_as_their_rules_and_join_over_blank
                 << at;
             if (at > 0 && shown[at - 1] != QTextCharFormat() &&
                 shown[at - 1].underlineStyle() == QTextCharFormat::NoUnderline)
+            {
                 EXPECT_EQ(shown[at], shown[at - 1]) << at << ": a coloured run takes the blanks after it";
+            }
         }
         if (row.first_run_length < 0)
             EXPECT_TRUE(runs.isEmpty());
@@ -727,7 +733,9 @@ TEST(flow_language, a_body_change_the_model_tells_turns_the_body_before_into_the
         EXPECT_EQ(machine.last_body_change().change.at, machine.state_text_list().at(0).indexOf("trigger;") + 8);
         // The first letter may make room for more; none is copied after it.
         if (key > 0)
+        {
             EXPECT_EQ(machine.state_text_list().at(0).constData(), body) << "key " << key;
+        }
         body = machine.state_text_list().at(0).constData();
     }
     EXPECT_EQ(machine.state_text_list().at(0), "if (c1) goto B;\n  trigger;");

@@ -668,7 +668,9 @@ TEST_F(state_flow_page_test, a_key_typed_in_one_state_copies_neither_the_flow_no
         QTest::keyClick(editor, key % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
         settle();
         if (key > 0)
+        {
             EXPECT_EQ(texts.at(2).constData(), body) << "key " << key;
+        }
         body = texts.at(2).constData();
     }
     EXPECT_TRUE(texts.at(2).endsWith("goto ST1;goto ST2;")) << texts.at(2).toStdString();

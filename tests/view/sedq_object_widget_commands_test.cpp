@@ -356,7 +356,9 @@ TEST_F(canvas_commands_test, remove_promotes_inputs_in_reverse_and_delete_drops_
         (canvas()->*row.command)();
         EXPECT_EQ(objects().size(), row.left) << row.name;
         if (row.command == &SEDQ_OBJECT_WIDGET::on_remove)
+        {
             EXPECT_EQ(parent->get_children(), (QList<SEDQ_OBJECT*>{c, b, a})) << row.name;
+        }
         expect_consistent(row.name);
     }
 }

@@ -286,7 +286,7 @@ void SEDQ_INSTANCE_WIDGET::show_data_ready(int instance, bool powerup, SDR_DATA_
     if (!is_shown(instance))
         return;
     m_tx->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_SWITCH_POWERUP_VIEW | SEDQ_UPDATE_LAYOUT |
-                                                  (powerup ? SEDQ_UPDATE_TO_POWERUP : 0)));
+                                                  (powerup ? unsigned(SEDQ_UPDATE_TO_POWERUP) : 0u)));
     if (log->is_global_temp() || !m_tx->is_setup_mode())
         m_tx->update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_NODE_VIEW));
     else
