@@ -135,9 +135,8 @@ namespace
 // What reading `xml` and every attribute "n" of the root's children as an integer gives: the
 // values, then the problem ("" when none). With `ahead`, the document's size is not told, so
 // its pieces are read and parsed on a thread of their own whatever its size.
-std::string read_numbers(const QByteArray& xml, bool ahead = false)
+std::unique_ptr<SDR_FILE_XML_INPUT> input(const QByteArray& xml, bool ahead, SDR_FILE_ERROR* error)
 {
-    SDR_FILE_ERROR error("f.vtl");
     const SDR_FILE_XML_INPUT::SOURCE source = [xml, at = qint64(0)](char* buffer, qint64 capacity,
                                                                     SDR_FILE_ERROR*) mutable {
         const qint64 n = std::min<qint64>(capacity, xml.size() - at);
@@ -145,8 +144,14 @@ std::string read_numbers(const QByteArray& xml, bool ahead = false)
         at += n;
         return n;
     };
-    auto in = ahead ? std::make_unique<SDR_FILE_XML_INPUT>(source, "document.xml", &error)
-                    : std::make_unique<SDR_FILE_XML_INPUT>(xml, "document.xml", &error);
+    return ahead ? std::make_unique<SDR_FILE_XML_INPUT>(source, "document.xml", error)
+                 : std::make_unique<SDR_FILE_XML_INPUT>(xml, "document.xml", error);
+}
+
+std::string read_numbers(const QByteArray& xml, bool ahead = false)
+{
+    SDR_FILE_ERROR error("f.vtl");
+    const std::unique_ptr<SDR_FILE_XML_INPUT> in = input(xml, ahead, &error);
     std::string read;
     if (in->root())
         while (in->next_child()) {
@@ -157,7 +162,19 @@ std::string read_numbers(const QByteArray& xml, bool ahead = false)
     return read + (error.is_set() ? error.message().toStdString() : std::string());
 }
 
-
+// The element the reader stands at once it has skipped each child of the root: the child's end.
+std::string names_after_skips(const QByteArray& xml, bool ahead)
+{
+    SDR_FILE_ERROR error("f.vtl");
+    const std::unique_ptr<SDR_FILE_XML_INPUT> in = input(xml, ahead, &error);
+    std::string names;
+    if (in->root())
+        while (in->next_child()) {
+            in->skip();
+            names += in->element().toStdString() + " ";
+        }
+    return names + (in->end_of_document() ? "" : error.message().toStdString());
+}
 
 struct READ_ROW
 {
@@ -208,6 +225,19 @@ READ_ROW many_lines_then(const char* last, const std::string& then)
     return {"after many lines", xml + "</f>" + last, "-1 " + then};
 }
 } // namespace
+
+// An end is named as its start, whether the piece of the document that holds it holds the start.
+TEST(sdr_file_xml_input, an_end_is_named_as_its_start_whatever_piece_holds_it)
+{
+    const READ_ROW far = many_lines_then("<b/></r>", "");
+    const READ_ROW rows[] = {
+        {"end beside its start", "<r><a><c/></a><bb/></r>", "a bb "},
+        {"end pieces after its start", far.xml, "f b "},
+    };
+    for (const READ_ROW& row : rows)
+        for (bool ahead : {false, true})
+            EXPECT_EQ(names_after_skips(row.xml, ahead), row.read) << row.name << (ahead ? ", parsed ahead" : "");
+}
 
 // Malformed XML is refused where the parser found it; the elements in front of it are read.
 TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
