@@ -63,6 +63,43 @@ qint64 characters(const char* bytes, qint64 size)
     return count;
 }
 
+// The names and values of a piece's elements, each followed by a null, one after another. The
+// room grows by doubling and stays when the piece is reused, so an element costs a copy of its
+// bytes and no more; offsets stay within an int, as the events keep them.
+class STRINGS
+{
+public:
+    int add(const char* text, size_t size)
+    {
+        if (size >= m_room - m_size)
+            grow(size + 1);
+        std::memcpy(m_bytes.get() + m_size, text, size + 1);
+        const int offset = int(m_size);
+        m_size += size + 1;
+        return offset;
+    }
+    const char* data() const { return m_bytes.get(); }
+    void clear() { m_size = 0; }
+
+private:
+    void grow(size_t more)
+    {
+        const size_t most = size_t(INT_MAX);
+        if (more > most - m_size)
+            throw std::bad_alloc();
+        const size_t room = std::min(most, std::max({m_room * 2, m_size + more, size_t(65536)}));
+        std::unique_ptr<char[]> bytes(new char[room]);
+        if (m_size > 0)
+            std::memcpy(bytes.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(bytes);
+        m_room = room;
+    }
+
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size = 0;
+    size_t m_room = 0;
+};
+
 // One piece of the document and what its parse gave: every start and end of an element that
 // the parser reported while it was given the piece, with its name, attributes and the position
 // after it; the lines of the piece; and the problem the parse stopped at, if any.
@@ -98,7 +135,7 @@ struct PIECE
     bool refused = false; // by the source or the scan: see PARSE_AHEAD::problem()
     std::exception_ptr exception;
 
-    std::vector<char> strings; // names and values of the events, each followed by a null
+    STRINGS strings; // names and values of the events
     std::vector<ATTRIBUTE> attributes;
     std::vector<EVENT> events;
     LINES lines;
@@ -108,12 +145,7 @@ struct PIECE
     qint64 error_column = 0;
     QString problem; // a problem of ours found during the parse, in place of the parser's
 
-    int store(const char* text, size_t size)
-    {
-        const size_t offset = strings.size();
-        strings.insert(strings.end(), text, text + size + 1);
-        return int(offset);
-    }
+    int store(const char* text, size_t size) { return strings.add(text, size); }
 };
 
 // The document read, bounded and parsed a few pieces ahead on a thread of its own: reading a
@@ -241,6 +273,7 @@ private:
         if (buffer != nullptr)
             std::memcpy(buffer, piece->bytes.data(), size_t(piece->size));
         m_filling = piece;
+        ++m_parses;
         const bool parsed = XML_ParseBuffer(m_parser, int(piece->size), piece->last) == XML_STATUS_OK;
         m_filling = nullptr;
         if (m_out_of_memory)
@@ -307,12 +340,24 @@ private:
         auto* self = static_cast<PARSE_AHEAD*>(data);
         try {
             PIECE::EVENT event;
-            event.name = self->m_filling->store(name, std::strlen(name));
+            event.name = self->end_name(name);
             event.end = self->event_end();
             self->m_filling->events.push_back(event);
         } catch (const std::bad_alloc&) {
             self->stop_for_memory();
         }
+    }
+
+    // The end's name: its start's, when the piece being parsed holds the start.
+    int end_name(const XML_Char* name)
+    {
+        if (!m_open.empty()) {
+            const OPEN_NAME open = m_open.back();
+            m_open.pop_back();
+            if (open.parse == m_parses)
+                return open.name;
+        }
+        return m_filling->store(name, std::strlen(name));
     }
 
     void stop_for_memory()
@@ -327,6 +372,7 @@ private:
         PIECE::EVENT event;
         event.start = true;
         event.name = piece.store(name, std::strlen(name));
+        m_open.push_back(OPEN_NAME{m_parses, event.name});
         event.first = int(piece.attributes.size());
         for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
             PIECE::ATTRIBUTE attribute;
@@ -362,6 +408,14 @@ private:
     qint64 m_base = 0;
     qint64 m_line = 1;
     qint64 m_column = 0;
+    // The elements open, by the parse that stored their names (one a piece).
+    struct OPEN_NAME
+    {
+        quint64 parse;
+        int name;
+    };
+    std::vector<OPEN_NAME> m_open;
+    quint64 m_parses = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,6 +1,7 @@
 // The bounds of the names, values and texts of an XML byte stream.
 #include "host/sdr/sdr_file_xml_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -20,6 +21,18 @@ bool is_quote(char c)
 }
 } // namespace
 
+// Copies what the piece holds of the name before the piece goes.
+void SDR_FILE_XML_SCAN::SHOWN_NAME::hold()
+{
+    if (pending != nullptr && size <= MOST) {
+        const int taken = int(std::min<qint64>(count, MOST + 1 - size));
+        std::memcpy(bytes + size, pending, size_t(taken));
+        size += taken;
+    }
+    pending = nullptr;
+    count = 0;
+}
+
 // A name as a message shows it: its start, when a hostile one is long.
 QString SDR_FILE_XML_SCAN::SHOWN_NAME::text() const
 {
@@ -31,20 +44,19 @@ bool SDR_FILE_XML_SCAN::scan(const char* data, qint64 length)
     if (m_failed)
         return false;
     qint64 i = 0;
-    while (i < length) {
-        if (is_run(m_state)) {
-            i = skip_run(data, i, length);
-            if (m_failed || i == length)
-                break;
-        }
+    while (i < length && !m_failed) {
+        i = scan_markup(data, i, length);
+        if (i == length || m_failed)
+            break;
         // The two bytes before, for the ends of comments, sections and instructions.
         m_last[1] = i >= 1 ? data[i - 1] : m_tail[1];
         m_last[0] = i >= 2 ? data[i - 2] : i == 1 ? m_tail[1] : m_tail[0];
         step(data[i]);
-        if (m_failed)
-            break;
-        ++i;
+        if (!m_failed)
+            ++i;
     }
+    m_element.hold();
+    m_attribute.hold();
     if (m_failed) {
         count_lines(data, i + 1);
         return false;
@@ -55,152 +67,261 @@ bool SDR_FILE_XML_SCAN::scan(const char* data, qint64 length)
     return true;
 }
 
-bool SDR_FILE_XML_SCAN::is_run(STATE state)
-{
-    switch (state) {
-    case STATE::TEXT:
-    case STATE::VALUE:
-    case STATE::ELEMENT:
-    case STATE::ATTRIBUTE:
-    case STATE::END_ELEMENT:
-    case STATE::TAG:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace
 {
-// Bytes that end a run: a table, and for a vector compare the bytes themselves (none when the
-// set is too large for it).
-struct STOP_SET
+template <char... STOPS>
+bool is_one_of(char c)
 {
-    bool table[256] = {};
-    int count = 0;
+    return ((c == STOPS) || ...);
+}
+
 #ifdef __SSE2__
-    __m128i vectors[8]; // each byte sixteen times
+template <char... STOPS>
+int stops_in(__m128i bytes)
+{
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(STOPS)))), ...);
+    return _mm_movemask_epi8(hits);
+}
 #endif
 
-    void add(char c)
-    {
-        table[uchar(c)] = true;
-#ifdef __SSE2__
-        vectors[count] = _mm_set1_epi8(c);
-#endif
-        ++count;
-    }
-};
-
-// The first byte from `from` on that ends the run, or `length`: sixteen bytes a step where the
-// processor allows, since most runs of a document are a few dozen bytes long.
-qint64 first_stop(const STOP_SET& set, const char* data, qint64 from, qint64 length)
+// The first byte from `from` on that is one of STOPS, or `length`: sixteen bytes a step where
+// the processor allows, since most runs of a document are a few dozen bytes long.
+template <char... STOPS>
+qint64 first_of(const char* data, qint64 from, qint64 length)
 {
 #ifdef __SSE2__
-    if (set.count > 0) {
-        for (; from + 16 <= length; from += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-            __m128i hits = _mm_cmpeq_epi8(bytes, set.vectors[0]);
-            for (int k = 1; k < set.count; ++k)
-                hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, set.vectors[k]));
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask != 0)
-                return from + __builtin_ctz(unsigned(mask));
-        }
+    for (; from + 16 <= length; from += 16) {
+        const int mask = stops_in<STOPS...>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)));
+        if (mask != 0)
+            return from + __builtin_ctz(unsigned(mask));
     }
 #endif
-    while (from < length && !set.table[uchar(data[from])])
+    while (from < length && !is_one_of<STOPS...>(data[from]))
         ++from;
     return from;
 }
+
+// The bytes that end each run: a text, an element's name, an end tag, an attribute's name.
+qint64 end_of_text(const char* data, qint64 from, qint64 length)
+{
+    return first_of<'<'>(data, from, length);
+}
+qint64 end_of_name(const char* data, qint64 from, qint64 length)
+{
+    return first_of<' ', '\t', '\n', '\r', '/', '>'>(data, from, length);
+}
+qint64 end_of_end_tag(const char* data, qint64 from, qint64 length)
+{
+    return first_of<'>'>(data, from, length);
+}
+qint64 end_of_attribute(const char* data, qint64 from, qint64 length)
+{
+    return first_of<' ', '\t', '\n', '\r', '/', '>', '='>(data, from, length);
+}
+qint64 end_of_value(char quote, const char* data, qint64 from, qint64 length)
+{
+    return quote == '"' ? first_of<'"'>(data, from, length) : first_of<'\''>(data, from, length);
+}
 } // namespace
 
-// The bytes that end a run of each state that runs; the rest of a run only counts.
-struct SDR_FILE_XML_SCAN::STOPS
+// The states of tags and text in a loop of their own, with the piece's count kept in a
+// register. Returns where it stopped: at `length`, at the first byte of another state, or at
+// the byte past a limit, with the problem recorded.
+qint64 SDR_FILE_XML_SCAN::scan_markup(const char* data, qint64 from, qint64 length)
 {
-    STOP_SET text;
-    STOP_SET value[2]; // in double quotes, in single quotes
-    STOP_SET name;     // an element's name
-    STOP_SET attribute;
-    STOP_SET end_tag;
-    STOP_SET tag;      // between attributes: all but blanks and '/'
-
-    STOPS()
-    {
-        text.add('<');
-        value[0].add('"');
-        value[1].add('\'');
-        for (char c : {' ', '\t', '\n', '\r', '/', '>'}) {
-            name.add(c);
-            attribute.add(c);
+    CURSOR cursor{data, from, length, m_run};
+    STATE state = m_state;
+    while (cursor.at < length && !m_failed) {
+        switch (state) {
+        case STATE::TEXT:
+            state = text(cursor);
+            break;
+        case STATE::OPEN:
+            state = open(cursor);
+            break;
+        case STATE::ELEMENT:
+            state = element(cursor);
+            break;
+        case STATE::END_ELEMENT:
+            state = end_element(cursor);
+            break;
+        case STATE::TAG:
+            state = tag(cursor);
+            break;
+        case STATE::ATTRIBUTE:
+            state = attribute(cursor);
+            break;
+        case STATE::EQUALS:
+            state = equals(cursor);
+            break;
+        case STATE::VALUE:
+            state = value(cursor);
+            break;
+        default:
+            m_state = state;
+            m_run = cursor.run;
+            return cursor.at;
         }
-        attribute.add('=');
-        end_tag.add('>');
-        for (int c = 0; c < 256; ++c)
-            tag.table[c] = !is_space(char(c)) && c != '/';
     }
-};
+    m_state = state;
+    m_run = cursor.run;
+    return cursor.at;
+}
 
 // Runs of text, values and names are most of a document: their bytes matter only as a count
-// until the byte that ends them (and a name's first bytes, for a message). Returns where the
-// run ends: at the byte that ends it, at `length`, or at the byte past the limit, with the
-// problem recorded.
-qint64 SDR_FILE_XML_SCAN::skip_run(const char* data, qint64 from, qint64 length)
+// until `stop`, the byte that ends them (and a name's first bytes, for a message). True at
+// that byte; false at the end of the bytes, or at the byte past the limit with the problem
+// recorded.
+inline bool SDR_FILE_XML_SCAN::run_to(CURSOR& cursor, qint64 stop, qint64 limit, PIECE piece, SHOWN_NAME* name)
 {
-    static const STOPS STOP;
-    const STOP_SET* stops = nullptr;
-    qint64 limit = -1; // uncounted
-    PIECE piece = PIECE::TEXT;
-    SHOWN_NAME* name = nullptr;
-    switch (m_state) {
-    case STATE::TEXT:
-        stops = &STOP.text;
-        limit = m_limits.text;
-        break;
-    case STATE::VALUE:
-        stops = &STOP.value[m_quote == '"' ? 0 : 1];
-        limit = m_limits.value;
-        piece = PIECE::VALUE;
-        break;
-    case STATE::ELEMENT:
-        stops = &STOP.name;
-        limit = m_limits.name;
-        piece = PIECE::ELEMENT;
-        name = &m_element;
-        break;
-    case STATE::ATTRIBUTE:
-        stops = &STOP.attribute;
-        limit = m_limits.name;
-        piece = PIECE::ATTRIBUTE;
-        name = &m_attribute;
-        break;
-    case STATE::END_ELEMENT:
-        stops = &STOP.end_tag;
-        limit = m_limits.name;
-        piece = PIECE::END_ELEMENT;
-        break;
-    case STATE::TAG:
-        stops = &STOP.tag;
-        break;
-    default:
-        return from;
-    }
-    const qint64 stop = first_stop(*stops, data, from, length);
-    if (stop == from)
-        return from;
-    const bool past = limit >= 0 && stop - from > limit - m_run;
-    const qint64 end = past ? from + (limit - m_run) : stop;
+    const bool past = stop - cursor.at > limit - cursor.run;
+    const qint64 end = past ? cursor.at + (limit - cursor.run) : stop;
     if (name != nullptr)
-        for (qint64 k = from; k < end && name->size <= SHOWN_NAME::MOST; ++k)
-            name->bytes[name->size++] = data[k];
+        name->add(cursor.data + cursor.at, end - cursor.at);
+    cursor.run += end - cursor.at;
+    cursor.at = end;
     if (past) {
-        m_run = limit + 1;
+        ++cursor.run;
         fail(limit, piece);
-        return end;
+        return false;
     }
-    if (limit >= 0)
-        m_run += stop - from;
-    return stop;
+    return stop < cursor.length;
+}
+
+// The first byte of a name, which counts against its limit.
+inline bool SDR_FILE_XML_SCAN::start_name(CURSOR& cursor, SHOWN_NAME* name, PIECE piece)
+{
+    name->start(cursor.data + cursor.at);
+    cursor.run = 1;
+    if (cursor.run > m_limits.name) {
+        fail(m_limits.name, piece);
+        return false;
+    }
+    ++cursor.at;
+    return true;
+}
+
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::text(CURSOR& cursor)
+{
+    if (!run_to(cursor, end_of_text(cursor.data, cursor.at, cursor.length), m_limits.text, PIECE::TEXT, nullptr))
+        return STATE::TEXT;
+    ++cursor.at; // '<'
+    cursor.run = 0;
+    return STATE::OPEN;
+}
+
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::open(CURSOR& cursor)
+{
+    const char c = cursor.data[cursor.at];
+    cursor.run = 0;
+    switch (c) {
+    case '/':
+        ++cursor.at;
+        return STATE::END_ELEMENT;
+    case '?':
+        ++cursor.at;
+        return STATE::INSTRUCTION;
+    case '!':
+        ++cursor.at;
+        m_bang.clear();
+        return STATE::BANG;
+    default:
+        start_name(cursor, &m_element, PIECE::ELEMENT_START);
+        return STATE::ELEMENT;
+    }
+}
+
+// At a blank or '/' the attributes follow, at '>' the content.
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::element(CURSOR& cursor)
+{
+    const qint64 stop = end_of_name(cursor.data, cursor.at, cursor.length);
+    if (!run_to(cursor, stop, m_limits.name, PIECE::ELEMENT, &m_element))
+        return STATE::ELEMENT;
+    cursor.run = 0;
+    return cursor.data[cursor.at++] == '>' ? STATE::TEXT : STATE::TAG;
+}
+
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::end_element(CURSOR& cursor)
+{
+    const qint64 stop = end_of_end_tag(cursor.data, cursor.at, cursor.length);
+    if (!run_to(cursor, stop, m_limits.name, PIECE::END_ELEMENT, nullptr))
+        return STATE::END_ELEMENT;
+    ++cursor.at; // '>'
+    cursor.run = 0;
+    return STATE::TEXT;
+}
+
+// Between attributes, and round the common `name="value"` cycle without leaving: blanks and
+// '/' are passed over, and a name followed at once by '=' and a quote goes straight on to its
+// value. Whatever else comes goes back to the state it is in.
+SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::tag(CURSOR& cursor)
+{
+    for (;;) {
+        while (cursor.at < cursor.length && (is_space(cursor.data[cursor.at]) || cursor.data[cursor.at] == '/'))
+            ++cursor.at;
+        if (cursor.at == cursor.length)
+            return STATE::TAG;
+        const char c = cursor.data[cursor.at];
+        cursor.run = 0;
+        if (c == '>' || c == '=' || is_quote(c)) {
+            ++cursor.at;
+            if (is_quote(c))
+                m_quote = c;
+            return c == '>' ? STATE::TEXT : c == '=' ? STATE::EQUALS : STATE::VALUE;
+        }
+        if (!start_name(cursor, &m_attribute, PIECE::ATTRIBUTE_START))
+            return STATE::ATTRIBUTE;
+        const STATE next = attribute(cursor);
+        if (next != STATE::EQUALS || cursor.at >= cursor.length || cursor.data[cursor.at - 1] != '=' ||
+            !is_quote(cursor.data[cursor.at]))
+            return next;
+        m_quote = cursor.data[cursor.at++];
+        if (value(cursor) != STATE::TAG)
+            return STATE::VALUE;
+    }
+}
+
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::attribute(CURSOR& cursor)
+{
+    const qint64 stop = end_of_attribute(cursor.data, cursor.at, cursor.length);
+    if (!run_to(cursor, stop, m_limits.name, PIECE::ATTRIBUTE, &m_attribute))
+        return STATE::ATTRIBUTE;
+    const char c = cursor.data[cursor.at++];
+    cursor.run = 0;
+    return c == '>' ? STATE::TEXT : c == '/' ? STATE::TAG : STATE::EQUALS;
+}
+
+// Between a name and its value. A name that starts here (the document is malformed) has its
+// first byte left out of its count.
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::equals(CURSOR& cursor)
+{
+    for (; cursor.at < cursor.length; ++cursor.at) {
+        const char c = cursor.data[cursor.at];
+        if (is_space(c) || c == '=')
+            continue;
+        ++cursor.at;
+        cursor.run = 0;
+        if (is_quote(c)) {
+            m_quote = c;
+            return STATE::VALUE;
+        }
+        if (c == '>')
+            return STATE::TEXT;
+        m_attribute.start(cursor.data + cursor.at - 1);
+        return STATE::ATTRIBUTE;
+    }
+    return STATE::EQUALS;
+}
+
+inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::value(CURSOR& cursor)
+{
+    const qint64 stop = end_of_value(m_quote, cursor.data, cursor.at, cursor.length);
+    if (!run_to(cursor, stop, m_limits.value, PIECE::VALUE, nullptr))
+        return STATE::VALUE;
+    ++cursor.at; // the quote
+    cursor.run = 0;
+    return STATE::TAG;
 }
 
 // Lines and columns follow the bytes scanned, counted a piece at a time, sixteen bytes a step
@@ -249,6 +370,8 @@ bool SDR_FILE_XML_SCAN::over(qint64 limit, PIECE piece)
 
 void SDR_FILE_XML_SCAN::fail(qint64 limit, PIECE piece)
 {
+    m_element.hold();
+    m_attribute.hold();
     QString what;
     switch (piece) {
     case PIECE::TEXT:
@@ -289,84 +412,10 @@ void SDR_FILE_XML_SCAN::fail(qint64 limit, PIECE piece)
     m_problem = QStringLiteral("%1 is longer than the %2 bytes it may hold").arg(what).arg(limit);
 }
 
+// The states that remain, a byte at a time: comments, sections, instructions, the document type.
 void SDR_FILE_XML_SCAN::step(char c)
 {
     switch (m_state) {
-    case STATE::TEXT:
-        if (c == '<')
-            enter(STATE::OPEN);
-        else
-            over(m_limits.text, PIECE::TEXT);
-        return;
-    case STATE::OPEN:
-        if (c == '/') {
-            enter(STATE::END_ELEMENT);
-        } else if (c == '?') {
-            enter(STATE::INSTRUCTION);
-        } else if (c == '!') {
-            enter(STATE::BANG);
-            m_bang.clear();
-        } else {
-            enter(STATE::ELEMENT);
-            m_element.start(c);
-            over(m_limits.name, PIECE::ELEMENT_START);
-        }
-        return;
-    case STATE::ELEMENT:
-        if (is_space(c) || c == '/')
-            enter(STATE::TAG);
-        else if (c == '>')
-            enter(STATE::TEXT);
-        else if (!over(m_limits.name, PIECE::ELEMENT))
-            m_element.add(c);
-        return;
-    case STATE::END_ELEMENT:
-        if (c == '>')
-            enter(STATE::TEXT);
-        else
-            over(m_limits.name, PIECE::END_ELEMENT);
-        return;
-    case STATE::TAG:
-        if (c == '>') {
-            enter(STATE::TEXT);
-        } else if (c == '=') {
-            enter(STATE::EQUALS);
-        } else if (is_quote(c)) {
-            m_quote = c;
-            enter(STATE::VALUE);
-        } else if (!is_space(c) && c != '/') {
-            enter(STATE::ATTRIBUTE);
-            m_attribute.start(c);
-            over(m_limits.name, PIECE::ATTRIBUTE_START);
-        }
-        return;
-    case STATE::ATTRIBUTE:
-        if (c == '=' || is_space(c))
-            enter(STATE::EQUALS);
-        else if (c == '>')
-            enter(STATE::TEXT);
-        else if (c == '/')
-            enter(STATE::TAG);
-        else if (!over(m_limits.name, PIECE::ATTRIBUTE))
-            m_attribute.add(c);
-        return;
-    case STATE::EQUALS:
-        if (is_quote(c)) {
-            m_quote = c;
-            enter(STATE::VALUE);
-        } else if (c == '>') {
-            enter(STATE::TEXT);
-        } else if (!is_space(c) && c != '=') {
-            enter(STATE::ATTRIBUTE);
-            m_attribute.start(c);
-        }
-        return;
-    case STATE::VALUE:
-        if (c == m_quote)
-            enter(STATE::TAG);
-        else
-            over(m_limits.value, PIECE::VALUE);
-        return;
     case STATE::INSTRUCTION:
         if (c == '>' && m_last[1] == '?')
             enter(STATE::TEXT);
@@ -413,6 +462,8 @@ void SDR_FILE_XML_SCAN::step(char c)
             enter(STATE::TEXT);
         else
             over(m_limits.text, PIECE::DECLARATION);
+        return;
+    default: // tags and text: scan_markup()
         return;
     }
 }

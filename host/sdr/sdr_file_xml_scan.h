@@ -65,28 +65,51 @@ private:
         CDATA,
         DECLARATION
     };
-    // The start of a name, as much of it as a message shows.
+    // The start of a name, as much of it as a message shows. Its bytes in the piece being
+    // scanned are only pointed at, and copied when the piece ends or a message needs them.
     struct SHOWN_NAME
     {
         static const int MOST = 64;
         char bytes[MOST + 1];
-        int size = 0;
-        void start(char c)
+        int size = 0;                  // bytes copied
+        const char* pending = nullptr; // the name's bytes in the piece being scanned
+        qint64 count = 0;
+        void start(const char* at)
         {
-            bytes[0] = c;
-            size = 1;
+            size = 0;
+            pending = at;
+            count = 1;
         }
-        void add(char c)
+        // The next `more` bytes of the name, which follow those before in the piece.
+        void add(const char* at, qint64 more)
         {
-            if (size <= MOST)
-                bytes[size++] = c;
+            if (pending == nullptr)
+                pending = at;
+            count += more;
         }
+        void hold();
         QString text() const;
     };
 
-    struct STOPS;
-    static bool is_run(STATE state);
-    qint64 skip_run(const char* data, qint64 from, qint64 length);
+    // Where the scan of tags and text stands within the bytes given.
+    struct CURSOR
+    {
+        const char* data;
+        qint64 at;
+        qint64 length;
+        qint64 run; // bytes of the current piece
+    };
+    qint64 scan_markup(const char* data, qint64 from, qint64 length);
+    bool run_to(CURSOR& cursor, qint64 stop, qint64 limit, PIECE piece, SHOWN_NAME* name);
+    bool start_name(CURSOR& cursor, SHOWN_NAME* name, PIECE piece);
+    STATE text(CURSOR& cursor);
+    STATE open(CURSOR& cursor);
+    STATE element(CURSOR& cursor);
+    STATE end_element(CURSOR& cursor);
+    STATE tag(CURSOR& cursor);
+    STATE attribute(CURSOR& cursor);
+    STATE equals(CURSOR& cursor);
+    STATE value(CURSOR& cursor);
     void step(char c);
     void enter(STATE state);
     bool over(qint64 limit, PIECE piece);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -21,12 +22,26 @@ struct RESULT
     qint64 column = 0;
 };
 
+// Scans `xml` in pieces of `piece` bytes, each copied into one buffer in turn, as a reader
+// reuses its buffer: nothing of a piece is there once the next has come.
+bool scan_in_pieces(SDR_FILE_XML_SCAN* scan, const std::string& xml, qint64 piece)
+{
+    std::vector<char> buffer(static_cast<size_t>(piece));
+    for (size_t at = 0; at < xml.size(); at += size_t(piece)) {
+        const size_t size = std::min(size_t(piece), xml.size() - at);
+        std::fill(buffer.begin(), buffer.end(), '?');
+        std::copy_n(xml.data() + at, size, buffer.begin());
+        if (!scan->scan(buffer.data(), qint64(size)))
+            return false;
+    }
+    return true;
+}
+
 RESULT scan_in_pieces(const std::string& xml, qint64 piece)
 {
     SDR_FILE_XML_SCAN scan(SDR_FILE_XML_SCAN::LIMITS{8, 12, 32});
     RESULT result;
-    for (size_t at = 0; at < xml.size() && result.passed; at += size_t(piece))
-        result.passed = scan.scan(xml.data() + at, std::min<qint64>(piece, qint64(xml.size() - at)));
+    result.passed = scan_in_pieces(&scan, xml, piece);
     result.problem = scan.problem().toStdString();
     result.line = scan.line();
     result.column = scan.column();
@@ -53,6 +68,12 @@ const CASE CASES[] = {
     {"value in double quotes", "<r>\n<e id=\"a' 0123456789\"/>", "the value of attribute \"id\" of <e> is longer than the 12 bytes it may hold", 2, 20},
     {"value in single quotes", "<e\nid='a\" 0123456789'/>", "the value of attribute \"id\" of <e> is longer than the 12 bytes it may hold", 2, 17},
     {"value over lines", "<e v=\"\n\n\n0123456789ab\"/>", "the value of attribute \"v\" of <e> is longer than the 12 bytes it may hold", 4, 10},
+    {"attribute name after a value", "<r a=\"1\" bcdefghij=\"2\"/>",
+     "the name of attribute \"bcdefghi\" of <r> is longer than the 8 bytes it may hold", 1, 18},
+    {"value after a value", "<r a=\"1\" b='0123456789abc'/>", "the value of attribute \"b\" of <r> is longer than the 12 bytes it may hold", 1, 25},
+    {"value on the next line of a tag", "<r a=\"1\"\n  b=\"0123456789abc\"/>", "the value of attribute \"b\" of <r> is longer than the 12 bytes it may hold", 2, 18},
+    {"text after attributes", "<r a=\"1\">0123456789abcdef0123456789abcdefg", "a text is longer than the 32 bytes it may hold", 1, 42},
+    {"element name after an end tag", "<r><e>text</e><abcdefghij/>", "the name of element <abcdefgh> is longer than the 8 bytes it may hold", 1, 24},
     {"element name", "<r>\n <abcdefghij/>", "the name of element <abcdefgh> is longer than the 8 bytes it may hold", 2, 11},
     {"attribute name", "<r abcdefghi=\"1\"/>", "the name of attribute \"abcdefgh\" of <r> is longer than the 8 bytes it may hold", 1, 12},
     {"end tag", "<r></abcdefghi>", "the name of an end tag is longer than the 8 bytes it may hold", 1, 14},
@@ -80,15 +101,30 @@ TEST(sdr_file_xml_scan, limits_are_passed_at_the_same_byte_whatever_the_pieces)
     }
 }
 
-// A long hostile name is shown by its start.
+// A long hostile name is shown by its start, whatever the pieces it arrives in.
 TEST(sdr_file_xml_scan, a_long_name_is_shown_by_its_start)
 {
-    SDR_FILE_XML_SCAN scan(SDR_FILE_XML_SCAN::LIMITS{100, 100, 100});
-    const std::string xml = "<" + std::string(101, 'n');
-    EXPECT_FALSE(scan.scan(xml.data(), qint64(xml.size())));
-    EXPECT_EQ(scan.problem().toStdString(),
-              "the name of element <" + std::string(64, 'n') + "...> is longer than the 100 bytes it may hold");
-    EXPECT_FALSE(scan.scan("<", 1)) << "a scan stays stopped";
+    const std::string name(101, 'n');
+    const std::string shown = std::string(64, 'n') + "...";
+    const struct
+    {
+        const char* name;
+        std::string xml;
+        std::string problem;
+    } rows[] = {
+        {"element", "<" + name, "the name of element <" + shown + "> is longer than the 100 bytes it may hold"},
+        {"attribute", "<" + name.substr(0, 70) + " a=\"1\" " + name,
+         "the name of attribute \"" + shown + "\" of <" + shown + "> is longer than the 100 bytes it may hold"},
+    };
+    for (const auto& row : rows) {
+        for (const qint64 piece : {qint64(1), qint64(7), qint64(64), qint64(65), qint64(row.xml.size())}) {
+            SCOPED_TRACE(std::string(row.name) + ", pieces of " + std::to_string(piece));
+            SDR_FILE_XML_SCAN scan(SDR_FILE_XML_SCAN::LIMITS{100, 100, 100});
+            EXPECT_FALSE(scan_in_pieces(&scan, row.xml, piece));
+            EXPECT_EQ(scan.problem().toStdString(), row.problem);
+            EXPECT_FALSE(scan.scan("<", 1)) << "a scan stays stopped";
+        }
+    }
 }
 } // namespace
 
@@ -99,9 +135,8 @@ namespace
 // What reading `xml` and every attribute "n" of the root's children as an integer gives: the
 // values, then the problem ("" when none). With `ahead`, the document's size is not told, so
 // its pieces are read and parsed on a thread of their own whatever its size.
-std::string read_numbers(const QByteArray& xml, bool ahead = false)
+std::unique_ptr<SDR_FILE_XML_INPUT> input(const QByteArray& xml, bool ahead, SDR_FILE_ERROR* error)
 {
-    SDR_FILE_ERROR error("f.vtl");
     const SDR_FILE_XML_INPUT::SOURCE source = [xml, at = qint64(0)](char* buffer, qint64 capacity,
                                                                     SDR_FILE_ERROR*) mutable {
         const qint64 n = std::min<qint64>(capacity, xml.size() - at);
@@ -109,8 +144,14 @@ std::string read_numbers(const QByteArray& xml, bool ahead = false)
         at += n;
         return n;
     };
-    auto in = ahead ? std::make_unique<SDR_FILE_XML_INPUT>(source, "document.xml", &error)
-                    : std::make_unique<SDR_FILE_XML_INPUT>(xml, "document.xml", &error);
+    return ahead ? std::make_unique<SDR_FILE_XML_INPUT>(source, "document.xml", error)
+                 : std::make_unique<SDR_FILE_XML_INPUT>(xml, "document.xml", error);
+}
+
+std::string read_numbers(const QByteArray& xml, bool ahead = false)
+{
+    SDR_FILE_ERROR error("f.vtl");
+    const std::unique_ptr<SDR_FILE_XML_INPUT> in = input(xml, ahead, &error);
     std::string read;
     if (in->root())
         while (in->next_child()) {
@@ -121,7 +162,19 @@ std::string read_numbers(const QByteArray& xml, bool ahead = false)
     return read + (error.is_set() ? error.message().toStdString() : std::string());
 }
 
-
+// The element the reader stands at once it has skipped each child of the root: the child's end.
+std::string names_after_skips(const QByteArray& xml, bool ahead)
+{
+    SDR_FILE_ERROR error("f.vtl");
+    const std::unique_ptr<SDR_FILE_XML_INPUT> in = input(xml, ahead, &error);
+    std::string names;
+    if (in->root())
+        while (in->next_child()) {
+            in->skip();
+            names += in->element().toStdString() + " ";
+        }
+    return names + (in->end_of_document() ? "" : error.message().toStdString());
+}
 
 struct READ_ROW
 {
@@ -172,6 +225,19 @@ READ_ROW many_lines_then(const char* last, const std::string& then)
     return {"after many lines", xml + "</f>" + last, "-1 " + then};
 }
 } // namespace
+
+// An end is named as its start, whether the piece of the document that holds it holds the start.
+TEST(sdr_file_xml_input, an_end_is_named_as_its_start_whatever_piece_holds_it)
+{
+    const READ_ROW far = many_lines_then("<b/></r>", "");
+    const READ_ROW rows[] = {
+        {"end beside its start", "<r><a><c/></a><bb/></r>", "a bb "},
+        {"end pieces after its start", far.xml, "f b "},
+    };
+    for (const READ_ROW& row : rows)
+        for (bool ahead : {false, true})
+            EXPECT_EQ(names_after_skips(row.xml, ahead), row.read) << row.name << (ahead ? ", parsed ahead" : "");
+}
 
 // Malformed XML is refused where the parser found it; the elements in front of it are read.
 TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
