@@ -164,6 +164,7 @@ public:
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, on_start, on_end);
         XML_SetEntityDeclHandler(m_parser, on_entity);
+        XML_SetAttlistDeclHandler(m_parser, on_attribute_list);
         if (ahead)
             m_thread = std::thread(&PARSE_AHEAD::run, this);
     }
@@ -393,6 +394,18 @@ private:
         auto* self = static_cast<PARSE_AHEAD*>(data);
         self->m_filling->problem = QStringLiteral("the document declares entity \"%1\"; an analyzer file declares none")
                                        .arg(QString::fromUtf8(name).left(64));
+        XML_StopParser(self->m_parser, XML_FALSE);
+    }
+
+    // A default value declared for an attribute would be copied into every element that leaves
+    // it out: a few bytes of elements could ask for gigabytes.
+    static void XMLCALL on_attribute_list(void* data, const XML_Char* element, const XML_Char* name,
+                                          const XML_Char*, const XML_Char*, int)
+    {
+        auto* self = static_cast<PARSE_AHEAD*>(data);
+        self->m_filling->problem =
+            QStringLiteral("the document declares attribute \"%1\" of <%2>; an analyzer file declares none")
+                .arg(QString::fromUtf8(name).left(64), QString::fromUtf8(element).left(64));
         XML_StopParser(self->m_parser, XML_FALSE);
     }
 

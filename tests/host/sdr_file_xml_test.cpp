@@ -250,6 +250,9 @@ TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
          "1 f.vtl: document.xml: line 2, column 1: a second root element or text follows the end of the document"},
         {"declared entity", "<!DOCTYPE r [<!ENTITY big \"xxxxxxxx\">]><r><e n=\"&big;\"/></r>",
          "f.vtl: document.xml: line 1, column 27: the document declares entity \"big\"; an analyzer file declares none"},
+        {"declared default attribute", "<!DOCTYPE r [<!ATTLIST e n CDATA \"1\">]><r><e/></r>",
+         "f.vtl: document.xml: line 1, column 34: the document declares attribute \"n\" of <e>; an analyzer file "
+         "declares none"},
         many_lines_then("<e n=\"2\"></f></r>", "2 f.vtl: document.xml: line 12002, column 16: malformed XML: mismatched tag"),
         many_lines_then("<e n=\"x\"/></r>",
                         "-1 f.vtl: document.xml: line 12002, column 14: <e>: bad number \"x\" in attribute \"n\""),
