@@ -175,7 +175,7 @@ TEST_F(sdr_file, instances_rows_and_power_up_data_round_trip)
     EXPECT_EQ(set.state().data_list[3].wire_index, 2);
     ASSERT_EQ(set.get_data_wire_width(), 3);
     EXPECT_STREQ(set.get_data_wire_at(2)->get_name(), "top|clk");
-    EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().trigger_out.hps_event_index, 7);
+    EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().trigger_out->hps_event_index, 7);
     EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().counters[0].initial, 4000000000u);
 }
 
