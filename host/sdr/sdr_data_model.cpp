@@ -24,6 +24,39 @@ SDR_DATA_LOG::~SDR_DATA_LOG()
     chi_detail::forget_log(this);
 }
 
+namespace
+{
+template <class T, size_t N>
+bool same_values(const T (&a)[N], const T (&b)[N])
+{
+    return std::equal(a, a + N, b);
+}
+} // namespace
+
+// A member added to one of these must be compared below: the file reader keeps a value equal to
+// the default out of line, so a member left out would be lost on reading.
+static_assert(sizeof(SDR_SQ_PATTERN) == 48 && sizeof(SDR_TRIGGER_IN) == 120 && sizeof(SDR_TRIGGER_OUT) == 112,
+              "compare every member in operator==");
+
+bool operator==(const SDR_SQ_PATTERN& a, const SDR_SQ_PATTERN& b)
+{
+    return a.type == b.type && a.expression == b.expression && same_values(a.adv_modified, b.adv_modified);
+}
+
+bool operator==(const SDR_TRIGGER_IN& a, const SDR_TRIGGER_IN& b)
+{
+    return a.enabled == b.enabled && a.source == b.source && a.pin == b.pin && a.node == b.node
+           && a.node_post_fitting == b.node_post_fitting && a.node_valid == b.node_valid && a.instance == b.instance
+           && a.condition == b.condition;
+}
+
+bool operator==(const SDR_TRIGGER_OUT& a, const SDR_TRIGGER_OUT& b)
+{
+    return a.enabled == b.enabled && same_values(a.selected, b.selected) && a.pin == b.pin && a.instance == b.instance
+           && a.instance_tooltip == b.instance_tooltip && a.condition == b.condition
+           && a.hps_event_index == b.hps_event_index;
+}
+
 std::string sdr_default_level_name(int index)
 {
     return "Condition " + std::to_string(index + 1);

@@ -7,6 +7,7 @@
 #include "host/sdr/sdr_chunked_list.h"
 #include "host/sdr/sdr_data_mnemonics.h"
 #include "host/sdr/sdr_enums.h"
+#include "host/sdr/sdr_lazy_value.h"
 #include "host/sdr/sdr_log_list.h"
 #include "host/sdr/sdr_log_names.h"
 #include "host/sdr/sdr_plugin_group.h"
@@ -604,12 +605,16 @@ struct SDR_TRIGGER_LEVEL
     bool expression_faulty = false;
 };
 
+// The trigger state holds the storage-qualifier patterns, trigger in and trigger out out of
+// line while they keep these defaults; the file reader compares with them (operator== compares
+// every member).
 struct SDR_SQ_PATTERN
 {
     SDR_DATA_TRIGGER_LEVEL_TYPE type = SDR_LTYPE_BASIC_AND;
     std::string expression;
     bool adv_modified[2] = {false, false};
 };
+bool operator==(const SDR_SQ_PATTERN& a, const SDR_SQ_PATTERN& b);
 
 struct SDR_TRIGGER_IN
 {
@@ -622,6 +627,7 @@ struct SDR_TRIGGER_IN
     std::string instance;
     SDR_DATA_TRIGGER_CONDITION condition = SDR_CTYPE_DONT_CARE;
 };
+bool operator==(const SDR_TRIGGER_IN& a, const SDR_TRIGGER_IN& b);
 
 struct SDR_TRIGGER_OUT
 {
@@ -633,6 +639,7 @@ struct SDR_TRIGGER_OUT
     SDR_DATA_TRIGGER_CONDITION condition = SDR_CTYPE_ACTIVE_HIGH;
     int hps_event_index = 0;
 };
+bool operator==(const SDR_TRIGGER_OUT& a, const SDR_TRIGGER_OUT& b);
 
 struct SDR_TRIGGER_FLAG
 {
@@ -653,7 +660,8 @@ struct SDR_TRIGGER_STATE : QSharedData
     std::string name;
     SDR_NODE_LIST trigger_list;
     std::vector<SDR_TRIGGER_LEVEL> levels;       // at least one
-    SDR_SQ_PATTERN sq_patterns[SDR_NUM_SQ_PATTERNS];
+    // Set by few triggers: held out of line until the first write access (see SDR_LAZY_VALUE).
+    SDR_ROW_VALUES<SDR_SQ_PATTERN, SDR_NUM_SQ_PATTERNS> sq_patterns;
     bool state_based = false;
     SDR_DATA_TRIGGER_POSITION position = SDR_TPOS_PRE;
     bool segmented = false;
@@ -665,8 +673,8 @@ struct SDR_TRIGGER_STATE : QSharedData
     bool sq_port_companion = false;
     bool record_discontinuities = false;
     bool sq_disabled = false;
-    SDR_TRIGGER_IN trigger_in;
-    SDR_TRIGGER_OUT trigger_out;
+    SDR_LAZY_VALUE<SDR_TRIGGER_IN> trigger_in;
+    SDR_LAZY_VALUE<SDR_TRIGGER_OUT> trigger_out;
     std::vector<SDR_TRIGGER_FLAG> flags;
     std::vector<SDR_TRIGGER_COUNTER> counters;
     int runtime_options = 0;                     // bits 1, 2, 4, 8
@@ -752,13 +760,14 @@ public:
     bool is_drawn(int index, bool sq) const;
     void set_drawn(int index, bool sq);
     // Trees read from a file and not (yet) rebuilt through a root; written back as they are when
-    // no tree object exists for a handle.
+    // no tree object exists for a handle. The level trees are empty or one per level; the others
+    // are held out of line until first written, as most triggers have none.
     std::vector<SDR_STORED_TREE> m_stored_level_trees;
-    SDR_STORED_TREE m_stored_sq_trees[SDR_NUM_SQ_PATTERNS];
-    SDR_STORED_TREE m_stored_state_machine;
+    SDR_ROW_VALUES<SDR_STORED_TREE, SDR_NUM_SQ_PATTERNS> m_stored_sq_trees;
+    SDR_LAZY_VALUE<SDR_STORED_TREE> m_stored_state_machine;
 
-    unsigned m_crc = 0;                          // recomputed on commit
-    mutable SDR_STRUCTURE_MEMO m_structure_memo; // derived, never saved or undone
+    unsigned m_crc = 0;                                          // recomputed on commit
+    mutable SDR_LAZY_VALUE<SDR_STRUCTURE_MEMO> m_structure_memo; // derived, never saved or undone
     int m_latency_delay = -1;                    // -1 before a commit
 
     SDR_LOG_LIST m_logs;

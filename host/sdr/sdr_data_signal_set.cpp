@@ -184,8 +184,8 @@ void SDR_DATA_SIGNAL_SET::set_trigger_in_enabled(bool on)
     if (state().wizard_trigger_in_enabled != on)
         edit().wizard_trigger_in_enabled = on;
     for (const auto& trigger : m_triggers)
-        if (trigger->state().trigger_in.enabled != on)
-            trigger->edit().trigger_in.enabled = on;
+        if (trigger->state().trigger_in->enabled != on)
+            trigger->edit().trigger_in->enabled = on;
 }
 
 void SDR_DATA_SIGNAL_SET::set_trigger_out_enabled(bool on)
@@ -193,8 +193,8 @@ void SDR_DATA_SIGNAL_SET::set_trigger_out_enabled(bool on)
     if (state().wizard_trigger_out_enabled != on)
         edit().wizard_trigger_out_enabled = on;
     for (const auto& trigger : m_triggers)
-        if (trigger->state().trigger_out.enabled != on)
-            trigger->edit().trigger_out.enabled = on;
+        if (trigger->state().trigger_out->enabled != on)
+            trigger->edit().trigger_out->enabled = on;
 }
 
 const char* SDR_DATA_SIGNAL_SET::get_clock_name() const

@@ -74,10 +74,11 @@ private:
     void read_trigger(SDR_DATA_SIGNAL_SET* signal_set);
     void read_trigger_leaf(SDR_TRIGGER_STATE* state);
     void read_trigger_settings(SDR_TRIGGER_STATE* state);
-    void read_trigger_in(SDR_TRIGGER_IN* in);
-    void read_trigger_out(SDR_TRIGGER_OUT* out);
-    void read_level(SDR_DATA_TRIGGER* trigger, SDR_TRIGGER_STATE* state);
+    void read_trigger_in(SDR_TRIGGER_STATE* state);
+    void read_trigger_out(SDR_TRIGGER_STATE* state);
+    void read_level();
     void read_sq_pattern(SDR_DATA_TRIGGER* trigger, SDR_TRIGGER_STATE* state);
+    void keep_levels(SDR_DATA_TRIGGER* trigger);
     void read_stored_tree(SDR_STORED_TREE* tree);
     void read_tree_record(SDR_TREE_RECORD* record, int depth);
     bool read_attribute(std::vector<std::pair<std::string, std::string>>* attributes);
@@ -146,6 +147,10 @@ private:
     QSet<QString> m_claimed_entries;
     std::vector<PENDING_ENTRY> m_pending;
     std::vector<SDR_NODE_ROW> m_rows;   // the node list being read (read_rows)
+    // The levels of the trigger being read and their stored trees (read_level): the trigger
+    // takes them at its end, sized once.
+    std::vector<SDR_TRIGGER_LEVEL> m_levels;
+    std::vector<SDR_STORED_TREE> m_level_trees;
     // Equal pattern lists of the whole document share one copy (fit_rows_to_levels).
     SDR_SHARED_LISTS<SDR_DATA_TRIGGER_CONDITION> m_shared_conditions;
     SDR_SHARED_LISTS<SDR_NODE_COMPARISON> m_shared_comparisons;

@@ -2,7 +2,10 @@
 #include "host/sdr/sdr_file_document_reader.h"
 #include "host/sdr/sdr_file_limits.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <utility>
 
 void SDR_FILE_DOCUMENT_READER::read_trigger(SDR_DATA_SIGNAL_SET* signal_set)
 {
@@ -12,8 +15,8 @@ void SDR_FILE_DOCUMENT_READER::read_trigger(SDR_DATA_SIGNAL_SET* signal_set)
     SDR_DATA_TRIGGER* trigger = owned.get();
     signal_set->m_triggers.push_back(std::move(owned));
     SDR_TRIGGER_STATE* state = trigger->m_state.data();
-    state->levels.clear();
-    trigger->m_level_trees.clear();
+    m_levels.clear();
+    m_level_trees.clear();
     trigger->m_expanded = m_in->boolean("expanded", false);
     trigger->m_using_incremental_route = m_in->boolean("incremental_route", false);
     int active_log[2] = {-1, -1};
@@ -21,11 +24,11 @@ void SDR_FILE_DOCUMENT_READER::read_trigger(SDR_DATA_SIGNAL_SET* signal_set)
     read_trigger_settings(state);
     while (m_in->next_child()) {
         if (m_in->is("level"))
-            read_level(trigger, state);
+            read_level();
         else if (m_in->is("sq_pattern"))
             read_sq_pattern(trigger, state);
         else if (m_in->is("state_machine"))
-            read_stored_tree(&trigger->m_stored_state_machine);
+            read_stored_tree(&*trigger->m_stored_state_machine);
         else if (m_in->is("trigger_list"))
             read_rows(&state->trigger_list);
         else if (m_in->is("log"))
@@ -40,9 +43,9 @@ void SDR_FILE_DOCUMENT_READER::read_trigger(SDR_DATA_SIGNAL_SET* signal_set)
 void SDR_FILE_DOCUMENT_READER::read_trigger_leaf(SDR_TRIGGER_STATE* state)
 {
     if (m_in->is("trigger_in"))
-        read_trigger_in(&state->trigger_in);
+        read_trigger_in(state);
     else if (m_in->is("trigger_out"))
-        read_trigger_out(&state->trigger_out);
+        read_trigger_out(state);
     else if (m_in->is("flag") && count(SDR_FILE_ELEMENT::FLAG))
         state->flags.push_back(SDR_TRIGGER_FLAG{m_in->text("name"), m_in->integer("initial", 0, INT_MIN, INT_MAX)});
     else if (m_in->is("counter") && count(SDR_FILE_ELEMENT::COUNTER))
@@ -69,50 +72,57 @@ void SDR_FILE_DOCUMENT_READER::read_trigger_settings(SDR_TRIGGER_STATE* s)
     s->state_machine_changed = m_in->boolean("state_machine_changed", false);
 }
 
-void SDR_FILE_DOCUMENT_READER::read_trigger_in(SDR_TRIGGER_IN* in)
+// Trigger in and out stay out of line while they hold the defaults, as in most documents.
+void SDR_FILE_DOCUMENT_READER::read_trigger_in(SDR_TRIGGER_STATE* state)
 {
-    in->enabled = m_in->boolean("enabled", false);
-    in->source = SDR_DATA_TRIGGER_IN_OUT_SOURCE_TYPE(m_in->integer("source", SDR_IOSRC_PIN, SDR_IOSRC_PIN,
-                                                                   SDR_IOSRC_HPS_EVENT_INDEX));
-    in->pin = m_in->text("pin");
-    in->node = m_in->text("node");
-    in->node_post_fitting = m_in->boolean("node_post_fitting", false);
-    in->node_valid = m_in->boolean("node_valid", true);
-    in->instance = m_in->text("instance");
-    in->condition = SDR_DATA_TRIGGER_CONDITION(m_in->integer("condition", SDR_CTYPE_DONT_CARE, 0, SDR_CTYPE_ADVANCED));
+    SDR_TRIGGER_IN in;
+    in.enabled = m_in->boolean("enabled", false);
+    in.source = SDR_DATA_TRIGGER_IN_OUT_SOURCE_TYPE(m_in->integer("source", SDR_IOSRC_PIN, SDR_IOSRC_PIN,
+                                                                  SDR_IOSRC_HPS_EVENT_INDEX));
+    in.pin = m_in->text("pin");
+    in.node = m_in->text("node");
+    in.node_post_fitting = m_in->boolean("node_post_fitting", false);
+    in.node_valid = m_in->boolean("node_valid", true);
+    in.instance = m_in->text("instance");
+    in.condition = SDR_DATA_TRIGGER_CONDITION(m_in->integer("condition", SDR_CTYPE_DONT_CARE, 0, SDR_CTYPE_ADVANCED));
+    if (!(in == state->trigger_in.get()))
+        state->trigger_in = in;
 }
 
-void SDR_FILE_DOCUMENT_READER::read_trigger_out(SDR_TRIGGER_OUT* out)
+void SDR_FILE_DOCUMENT_READER::read_trigger_out(SDR_TRIGGER_STATE* state)
 {
-    out->enabled = m_in->boolean("enabled", false);
-    m_in->booleans_into("selected", out->selected, 6);
-    out->pin = m_in->text("pin");
-    out->instance = m_in->text("instance");
-    out->instance_tooltip = m_in->text("instance_tooltip");
-    out->condition = SDR_DATA_TRIGGER_CONDITION(m_in->integer("condition", SDR_CTYPE_ACTIVE_HIGH, 0, SDR_CTYPE_ADVANCED));
-    out->hps_event_index = m_in->integer("hps_event_index", 0, INT_MIN, INT_MAX);
+    SDR_TRIGGER_OUT out;
+    out.enabled = m_in->boolean("enabled", false);
+    m_in->booleans_into("selected", out.selected, 6);
+    out.pin = m_in->text("pin");
+    out.instance = m_in->text("instance");
+    out.instance_tooltip = m_in->text("instance_tooltip");
+    out.condition = SDR_DATA_TRIGGER_CONDITION(m_in->integer("condition", SDR_CTYPE_ACTIVE_HIGH, 0, SDR_CTYPE_ADVANCED));
+    out.hps_event_index = m_in->integer("hps_event_index", 0, INT_MIN, INT_MAX);
+    if (!(out == state->trigger_out.get()))
+        state->trigger_out = out;
 }
 
-void SDR_FILE_DOCUMENT_READER::read_level(SDR_DATA_TRIGGER* trigger, SDR_TRIGGER_STATE* state)
+void SDR_FILE_DOCUMENT_READER::read_level()
 {
-    if (state->levels.size() >= size_t(SDR_MAX_TRIGGER_LEVELS)) {
+    if (m_levels.size() >= size_t(SDR_MAX_TRIGGER_LEVELS)) {
         m_in->fail(QStringLiteral("more than %1 trigger levels").arg(SDR_MAX_TRIGGER_LEVELS));
         return;
     }
     if (!count(SDR_FILE_ELEMENT::LEVEL))
         return;
     SDR_TRIGGER_LEVEL level;
-    level.name = m_in->text("name", sdr_default_level_name(int(state->levels.size())));
+    level.name = m_in->text("name", sdr_default_level_name(int(m_levels.size())));
     level.type = SDR_DATA_TRIGGER_LEVEL_TYPE(m_in->integer("type", SDR_LTYPE_BASIC_AND, SDR_LTYPE_BASIC_AND,
                                                            SDR_LTYPE_ADVANCED));
     level.enabled = m_in->boolean("enabled", true);
     level.expression = m_in->text("expression");
     m_in->booleans_into("adv_modified", level.adv_modified, 2);
-    state->levels.push_back(level);
-    trigger->m_stored_level_trees.resize(state->levels.size());
+    m_levels.push_back(std::move(level));
+    m_level_trees.resize(m_levels.size());
     while (m_in->next_child()) {
         if (m_in->is("tree"))
-            read_stored_tree(&trigger->m_stored_level_trees.back());
+            read_stored_tree(&m_level_trees.back());
         else
             m_in->skip();
     }
@@ -127,11 +137,13 @@ void SDR_FILE_DOCUMENT_READER::read_sq_pattern(SDR_DATA_TRIGGER* trigger, SDR_TR
         m_in->fail(QStringLiteral("storage qualifier pattern without index"));
         return;
     }
-    SDR_SQ_PATTERN& pattern = state->sq_patterns[index];
+    SDR_SQ_PATTERN pattern;
     pattern.type = SDR_DATA_TRIGGER_LEVEL_TYPE(m_in->integer("type", SDR_LTYPE_BASIC_AND, SDR_LTYPE_BASIC_AND,
                                                              SDR_LTYPE_ADVANCED));
     pattern.expression = m_in->text("expression");
     m_in->booleans_into("adv_modified", pattern.adv_modified, 2);
+    if (!(pattern == std::as_const(state->sq_patterns)[index]))
+        state->sq_patterns[index] = pattern;
     while (m_in->next_child()) {
         if (m_in->is("tree"))
             read_stored_tree(&trigger->m_stored_sq_trees[index]);
@@ -195,14 +207,8 @@ void SDR_FILE_DOCUMENT_READER::finish_trigger(SDR_DATA_TRIGGER* trigger, int fir
 {
     if (m_in->failed())
         return;
+    keep_levels(trigger);
     SDR_TRIGGER_STATE* state = trigger->m_state.data();
-    if (state->levels.empty()) {
-        SDR_TRIGGER_LEVEL level;
-        level.name = sdr_default_level_name(0);
-        state->levels.push_back(level);
-    }
-    trigger->m_level_trees.assign(state->levels.size(), nullptr);
-    trigger->m_stored_level_trees.resize(state->levels.size());
     const int logs = int(trigger->m_logs.size());
     if (first_active_log >= logs || second_active_log >= logs)
         m_in->fail(QStringLiteral("active log index out of range"));
@@ -214,5 +220,24 @@ void SDR_FILE_DOCUMENT_READER::finish_trigger(SDR_DATA_TRIGGER* trigger, int fir
         m_session->m_tree_records_pending |= tree.present;
     for (const SDR_STORED_TREE& tree : trigger->m_stored_sq_trees)
         m_session->m_tree_records_pending |= tree.present;
-    m_session->m_tree_records_pending |= trigger->m_stored_state_machine.present;
+    m_session->m_tree_records_pending |= trigger->m_stored_state_machine.get().present;
+}
+
+// The trigger takes the levels read, at least one; their stored trees only when one has a tree.
+void SDR_FILE_DOCUMENT_READER::keep_levels(SDR_DATA_TRIGGER* trigger)
+{
+    if (m_levels.empty()) {
+        m_levels.emplace_back();
+        m_levels.back().name = sdr_default_level_name(0);
+        m_level_trees.emplace_back();
+    }
+    std::vector<SDR_TRIGGER_LEVEL>& levels = trigger->m_state.data()->levels;
+    levels.assign(std::make_move_iterator(m_levels.begin()), std::make_move_iterator(m_levels.end()));
+    trigger->m_level_trees.assign(levels.size(), nullptr);
+    const auto present = [](const SDR_STORED_TREE& tree) { return tree.present; };
+    if (std::any_of(m_level_trees.begin(), m_level_trees.end(), present))
+        trigger->m_stored_level_trees.assign(std::make_move_iterator(m_level_trees.begin()),
+                                             std::make_move_iterator(m_level_trees.end()));
+    m_levels.clear();
+    m_level_trees.clear();
 }

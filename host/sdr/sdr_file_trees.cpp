@@ -60,10 +60,12 @@ SDR_STORED_TREE collect_condition(SDR_TX_TREE_OBJECT* handle)
 
 void collect_trigger(SDR_DATA_TRIGGER* trigger)
 {
-    trigger->m_stored_level_trees.resize(std::max(trigger->m_stored_level_trees.size(), trigger->m_level_trees.size()));
+    std::vector<SDR_STORED_TREE>& stored = trigger->m_stored_level_trees;
     for (size_t i = 0; i < trigger->m_level_trees.size(); ++i)
-        if (trigger->m_level_trees[i])
-            trigger->m_stored_level_trees[i] = collect_condition(trigger->m_level_trees[i]);
+        if (trigger->m_level_trees[i]) {
+            stored.resize(std::max(stored.size(), trigger->m_level_trees.size()));
+            stored[i] = collect_condition(trigger->m_level_trees[i]);
+        }
     for (int k = 0; k < SDR_NUM_SQ_PATTERNS; ++k)
         if (trigger->m_sq_trees[k])
             trigger->m_stored_sq_trees[k] = collect_condition(trigger->m_sq_trees[k]);
@@ -116,17 +118,17 @@ void rebuild_trigger(SDR_DATA_TRIGGER* trigger, SDR_TX_TREE_OBJECT* root)
     if (!trigger->m_state_machine_object) {
         trigger->m_state_machine_object = root->create_child_object(SDR_TX_TREE_OBJECT::CHILD_OBJECT_STATE_MACHINE);
         if (trigger->m_state_machine_object)
-            for (const auto& pair : trigger->m_stored_state_machine.attributes)
+            for (const auto& pair : trigger->m_stored_state_machine.get().attributes)
                 trigger->m_state_machine_object->set_attribute(pair.first.c_str(), pair.second.c_str());
     }
     const std::vector<SDR_TRIGGER_LEVEL>& levels = trigger->state().levels;
     trigger->m_level_trees.resize(levels.size(), nullptr);
-    trigger->m_stored_level_trees.resize(std::max(trigger->m_stored_level_trees.size(), levels.size()));
+    const std::vector<SDR_STORED_TREE>& stored = trigger->m_stored_level_trees;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (trigger->m_level_trees[i])
             continue;
-        if (trigger->m_stored_level_trees[i].present) {
-            trigger->m_level_trees[i] = rebuild_condition(root, trigger->m_stored_level_trees[i]);
+        if (i < stored.size() && stored[i].present) {
+            trigger->m_level_trees[i] = rebuild_condition(root, stored[i]);
             // A condition the editor changed follows its objects; a preset saved as the tree it
             // opened as keeps its own text, which its objects may not show whole.
             if (levels[i].adv_modified[0])
@@ -135,9 +137,10 @@ void rebuild_trigger(SDR_DATA_TRIGGER* trigger, SDR_TX_TREE_OBJECT* root)
         else if (!levels[i].expression.empty())
             trigger->m_level_trees[i] = rebuild_from_expression(root, trigger, int(i));
     }
+    const SDR_ROW_VALUES<SDR_STORED_TREE, SDR_NUM_SQ_PATTERNS>& stored_sq = trigger->m_stored_sq_trees;
     for (int k = 0; k < SDR_NUM_SQ_PATTERNS; ++k)
-        if (!trigger->m_sq_trees[k] && trigger->m_stored_sq_trees[k].present) {
-            trigger->m_sq_trees[k] = rebuild_condition(root, trigger->m_stored_sq_trees[k]);
+        if (!trigger->m_sq_trees[k] && stored_sq[k].present) {
+            trigger->m_sq_trees[k] = rebuild_condition(root, stored_sq[k]);
             if (trigger->state().sq_patterns[k].adv_modified[0])
                 trigger->set_drawn(k, true);
         }

@@ -1,9 +1,10 @@
 #pragma once
-// SDR_ROW_VALUES<T, N>: N values a node row seldom sets (the storage-qualifier comparisons of a
-// pattern copy). They take one pointer in the row, null while every value is T(), where the array
-// would take N * sizeof(T) in each of the row's two pattern copies; a document holds two rows per
-// node. Reads through a const row never allocate; the first write access does, and a copy copies
-// the values.
+// SDR_ROW_VALUES<T, N>: N values a node row or a trigger seldom sets (the storage-qualifier
+// comparisons of a pattern copy; a trigger's storage-qualifier patterns and their stored trees).
+// They take one pointer, null while every value is T(), where the array would take N * sizeof(T)
+// in each of a row's two pattern copies and in every trigger; a document holds two rows per node
+// and a trigger per instance. Reads through const never allocate; the first write access does,
+// and a copy copies the values.
 
 #include <array>
 #include <memory>

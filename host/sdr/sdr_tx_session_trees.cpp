@@ -237,7 +237,7 @@ std::string SDR_TX_SESSION::get_flow_text(const SDR_DATA_TRIGGER* trigger)
         trigger->m_state_machine_object->get_attributes();
         return sink.text;
     }
-    for (const auto& attribute : trigger->m_stored_state_machine.attributes)
+    for (const auto& attribute : trigger->m_stored_state_machine->attributes)
         sink.add(attribute.first, attribute.second);
     return sink.text;
 }
@@ -246,7 +246,7 @@ namespace
 {
 const std::string& equation_structure(const SDR_DATA_TRIGGER* trigger, size_t level)
 {
-    SDR_STRUCTURE_MEMO& memo = trigger->m_structure_memo;
+    SDR_STRUCTURE_MEMO& memo = *trigger->m_structure_memo;
     if (memo.equations.size() <= level)
         memo.equations.resize(level + 1);
     auto& known = memo.equations[level];
@@ -272,7 +272,7 @@ void add_flow(crc_builder* crc, const SDR_DATA_TRIGGER* trigger)
         crc->add(counter.width);
         crc->add(static_cast<int>(counter.initial));
     }
-    SDR_STRUCTURE_MEMO& memo = trigger->m_structure_memo;
+    SDR_STRUCTURE_MEMO& memo = *trigger->m_structure_memo;
     std::string flow = SDR_TX_SESSION::get_flow_text(trigger);
     if (memo.flow.empty() || memo.flow_options != state.runtime_options || memo.flow_text != flow) {
         memo.flow = SDR_TRIGGER_STRUCTURE::of_flow(flow, state.runtime_options);
@@ -311,8 +311,8 @@ unsigned SDR_TX_SESSION::compute_trigger_crc(const SDR_DATA_TRIGGER* trigger, bo
         crc.add(level.type == SDR_LTYPE_ADVANCED ? equation_structure(trigger, l) : level.expression);
     }
     crc.add(state.sq_type);
-    crc.add(state.trigger_in.enabled);
-    crc.add(state.trigger_out.enabled);
+    crc.add(state.trigger_in->enabled);
+    crc.add(state.trigger_out->enabled);
     if (state.state_based)
         add_flow(&crc, trigger);
     return crc.value();

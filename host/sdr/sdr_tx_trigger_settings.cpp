@@ -139,158 +139,158 @@ bool SDR_TX_TRIGGER::set_sq_disabled(bool on)
 
 bool SDR_TX_TRIGGER::is_trigger_in_enabled() const
 {
-    return state() != nullptr && state()->trigger_in.enabled;
+    return state() != nullptr && state()->trigger_in->enabled;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_enabled(bool on)
 {
-    return assign(SDR_FIELD(trigger_in.enabled), on);
+    return assign(SDR_FIELD(trigger_in->enabled), on);
 }
 
 SDR_DATA_TRIGGER_IN_OUT_SOURCE_TYPE SDR_TX_TRIGGER::get_trigger_in_source() const
 {
-    return state() != nullptr ? state()->trigger_in.source : SDR_IOSRC_PIN;
+    return state() != nullptr ? state()->trigger_in->source : SDR_IOSRC_PIN;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_source(SDR_DATA_TRIGGER_IN_OUT_SOURCE_TYPE source)
 {
     if (source < SDR_IOSRC_PIN || source > SDR_IOSRC_HPS_EVENT_INDEX)
         return false;
-    return assign(SDR_FIELD(trigger_in.source), source);
+    return assign(SDR_FIELD(trigger_in->source), source);
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_in_pin() const
 {
-    return state() != nullptr ? state()->trigger_in.pin.c_str() : "";
+    return state() != nullptr ? state()->trigger_in->pin.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_pin(const char* pin)
 {
-    return assign(SDR_FIELD(trigger_in.pin), text_of(pin));
+    return assign(SDR_FIELD(trigger_in->pin), text_of(pin));
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_in_node() const
 {
-    return state() != nullptr ? state()->trigger_in.node.c_str() : "";
+    return state() != nullptr ? state()->trigger_in->node.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_node(const char* node)
 {
-    return assign(SDR_FIELD(trigger_in.node), text_of(node));
+    return assign(SDR_FIELD(trigger_in->node), text_of(node));
 }
 
 bool SDR_TX_TRIGGER::is_trigger_in_node_post_fitting() const
 {
-    return state() != nullptr && state()->trigger_in.node_post_fitting;
+    return state() != nullptr && state()->trigger_in->node_post_fitting;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_node_post_fitting(bool on)
 {
-    return assign(SDR_FIELD(trigger_in.node_post_fitting), on);
+    return assign(SDR_FIELD(trigger_in->node_post_fitting), on);
 }
 
 bool SDR_TX_TRIGGER::is_trigger_in_node_valid() const
 {
-    return state() != nullptr && state()->trigger_in.node_valid;
+    return state() != nullptr && state()->trigger_in->node_valid;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_node_valid(bool on)
 {
-    return assign(SDR_FIELD(trigger_in.node_valid), on);
+    return assign(SDR_FIELD(trigger_in->node_valid), on);
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_in_instance() const
 {
-    return state() != nullptr ? state()->trigger_in.instance.c_str() : "";
+    return state() != nullptr ? state()->trigger_in->instance.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_instance(const char* instance)
 {
-    return assign(SDR_FIELD(trigger_in.instance), text_of(instance));
+    return assign(SDR_FIELD(trigger_in->instance), text_of(instance));
 }
 
 SDR_DATA_TRIGGER_CONDITION SDR_TX_TRIGGER::get_trigger_in_condition() const
 {
-    return state() != nullptr ? state()->trigger_in.condition : SDR_CTYPE_DISABLED;
+    return state() != nullptr ? state()->trigger_in->condition : SDR_CTYPE_DISABLED;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_in_condition(SDR_DATA_TRIGGER_CONDITION condition)
 {
-    return is_condition(condition) && assign(SDR_FIELD(trigger_in.condition), condition);
+    return is_condition(condition) && assign(SDR_FIELD(trigger_in->condition), condition);
 }
 
 // ---- trigger out -----------------------------------------------------------------------------
 
 bool SDR_TX_TRIGGER::is_trigger_out_enabled() const
 {
-    return state() != nullptr && state()->trigger_out.enabled;
+    return state() != nullptr && state()->trigger_out->enabled;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_enabled(bool on)
 {
-    return assign(SDR_FIELD(trigger_out.enabled), on);
+    return assign(SDR_FIELD(trigger_out->enabled), on);
 }
 
 bool SDR_TX_TRIGGER::is_trigger_out_selected(int source) const
 {
-    return state() != nullptr && is_out_source(source) && state()->trigger_out.selected[source];
+    return state() != nullptr && is_out_source(source) && state()->trigger_out->selected[source];
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_selected(int source, bool on)
 {
     if (!is_out_source(source))
         return false;
-    return assign([source](auto& s) -> auto& { return s.trigger_out.selected[source]; }, on);
+    return assign([source](auto& s) -> auto& { return s.trigger_out->selected[source]; }, on);
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_out_pin() const
 {
-    return state() != nullptr ? state()->trigger_out.pin.c_str() : "";
+    return state() != nullptr ? state()->trigger_out->pin.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_pin(const char* pin)
 {
-    return assign(SDR_FIELD(trigger_out.pin), text_of(pin));
+    return assign(SDR_FIELD(trigger_out->pin), text_of(pin));
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_out_instance() const
 {
-    return state() != nullptr ? state()->trigger_out.instance.c_str() : "";
+    return state() != nullptr ? state()->trigger_out->instance.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_instance(const char* instance)
 {
-    return assign(SDR_FIELD(trigger_out.instance), text_of(instance));
+    return assign(SDR_FIELD(trigger_out->instance), text_of(instance));
 }
 
 const char* SDR_TX_TRIGGER::get_trigger_out_instance_tooltip() const
 {
-    return state() != nullptr ? state()->trigger_out.instance_tooltip.c_str() : "";
+    return state() != nullptr ? state()->trigger_out->instance_tooltip.c_str() : "";
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_instance_tooltip(const char* tooltip)
 {
-    return assign(SDR_FIELD(trigger_out.instance_tooltip), text_of(tooltip));
+    return assign(SDR_FIELD(trigger_out->instance_tooltip), text_of(tooltip));
 }
 
 SDR_DATA_TRIGGER_CONDITION SDR_TX_TRIGGER::get_trigger_out_condition() const
 {
-    return state() != nullptr ? state()->trigger_out.condition : SDR_CTYPE_DISABLED;
+    return state() != nullptr ? state()->trigger_out->condition : SDR_CTYPE_DISABLED;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_condition(SDR_DATA_TRIGGER_CONDITION condition)
 {
-    return is_condition(condition) && assign(SDR_FIELD(trigger_out.condition), condition);
+    return is_condition(condition) && assign(SDR_FIELD(trigger_out->condition), condition);
 }
 
 int SDR_TX_TRIGGER::get_trigger_out_hps_event_index() const
 {
-    return state() != nullptr ? state()->trigger_out.hps_event_index : 0;
+    return state() != nullptr ? state()->trigger_out->hps_event_index : 0;
 }
 
 bool SDR_TX_TRIGGER::set_trigger_out_hps_event_index(int index)
 {
-    return assign(SDR_FIELD(trigger_out.hps_event_index), index);
+    return assign(SDR_FIELD(trigger_out->hps_event_index), index);
 }
 
 #undef SDR_FIELD

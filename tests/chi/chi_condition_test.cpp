@@ -42,8 +42,8 @@ public:
     void flow(const std::string& text)
     {
         settings().state_based = true;
-        trigger()->m_stored_state_machine.present = true;
-        trigger()->m_stored_state_machine.attributes = {{"state_machine_flow_expression", text}};
+        trigger()->m_stored_state_machine->present = true;
+        trigger()->m_stored_state_machine->attributes = {{"state_machine_flow_expression", text}};
     }
 
     // Runs once; the absolute trigger sample, or -1 when the run ended without data.

@@ -131,8 +131,8 @@ TEST_F(simulated_device, only_a_change_of_what_the_compile_built_needs_a_compile
             s.state_based = is_flow;
             s.runtime_options = options;
             s.counters = {{"counter1", 8, 0}};
-            trigger(0)->m_stored_state_machine.present = true;
-            trigger(0)->m_stored_state_machine.attributes = {{"state_machine_flow_expression", is_flow ? text : flow}};
+            trigger(0)->m_stored_state_machine->present = true;
+            trigger(0)->m_stored_state_machine->attributes = {{"state_machine_flow_expression", is_flow ? text : flow}};
         };
         set(row.before, row.options);
         compile_and_program();

@@ -56,7 +56,7 @@ TEST_F(engine_runs, single_runs_report_the_exact_sequence_of_their_trigger_setti
     for (const row& r : rows)
     {
         standin::sdr::set_levels(trigger(), r.levels);
-        settings().trigger_in.enabled = r.trigger_in;
+        settings().trigger_in->enabled = r.trigger_in;
         settings().state_based = r.state_based;
         settings().position = r.continuous ? SDR_TPOS_CONTINUOUS : SDR_TPOS_PRE;
         for (int level = 0; level < r.levels; ++level)

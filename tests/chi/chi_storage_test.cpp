@@ -174,8 +174,8 @@ TEST_F(device_storage, the_state_based_qualifier_follows_the_flows_storage_comma
     settings().state_based = true;
     settings().sq_type = SDR_SQTYPE_STATE_BASED;
     settings().record_discontinuities = true;
-    trigger()->m_stored_state_machine.present = true;
-    trigger()->m_stored_state_machine.attributes = {
+    trigger()->m_stored_state_machine->present = true;
+    trigger()->m_stored_state_machine->attributes = {
         {"state_machine_flow_expression", "state ST1:\nif (Condition 1) begin stop_store; goto ST2; end\n"
                                           "state ST2:\nif (Condition 2) begin start_store; goto ST3; end\n"
                                           "state ST3:\nif (Condition 1) begin trigger; goto ST4; end\n"
@@ -277,9 +277,9 @@ TEST_F(device_storage, the_trigger_in_follows_its_source_before_the_levels)
         m_count_1 = tap_bus("cnt", WIDTH, 1);
         set_depth(DEPTH, 1);
         set_compare(m_count_1, 0, SDR_CTYPE_COMPARE_EQUAL_TO, 300, SDR_CTYPE_COMPARE_TRUE, 0, 1);
-        settings(1).trigger_out.condition = c.second_active_low ? SDR_CTYPE_ACTIVE_LOW : SDR_CTYPE_ACTIVE_HIGH;
+        settings(1).trigger_out->condition = c.second_active_low ? SDR_CTYPE_ACTIVE_LOW : SDR_CTYPE_ACTIVE_HIGH;
         set_condition(bit_row(0), 0, SDR_CTYPE_HIGH);
-        SDR_TRIGGER_IN& in = settings().trigger_in;
+        SDR_TRIGGER_IN& in = *settings().trigger_in;
         in = {true, c.source, "clk", "tick", false, true, "second", c.condition};
         if (c.source == SDR_IOSRC_NODE)
             in.node = c.name_of_source;

@@ -144,8 +144,8 @@ TEST_F(trigger_placement, a_bus_wider_than_64_bits_is_compared_whole)
         const int wide = tap_bus("w", 128);
         set_compare(wide, 0, SDR_CTYPE_COMPARE_GREATER_THAN, 1000, SDR_CTYPE_COMPARE_TRUE, 0);
         settings().state_based = flow;
-        trigger()->m_stored_state_machine.present = flow;
-        trigger()->m_stored_state_machine.attributes = {
+        trigger()->m_stored_state_machine->present = flow;
+        trigger()->m_stored_state_machine->attributes = {
             {"state_machine_flow_expression", "state ST1:\nif (Condition 1) trigger;\n"}};
         int64_t trigger_sample = 0;
         acquire(&trigger_sample);

@@ -118,7 +118,7 @@ protected:
             standin::sdr::add_group(trigger, 0, 7, "cnt", SDR_GTYPE_HEX);
             standin::sdr::add_node(trigger, {"flag"});
         }
-        trigger->edit_transient().trigger_in.enabled = desc.trigger_in;
+        trigger->edit_transient().trigger_in->enabled = desc.trigger_in;
         auto& set = trigger->m_signal_set->edit_transient();
         set.clock_name = "clk";
         set.sample_depth = desc.depth;

@@ -99,6 +99,83 @@ TEST_F(sdr_file, save_open_save_gives_the_same_archive)
         EXPECT_EQ(first.value(entry), second.value(entry)) << s(entry);
 }
 
+struct held_setting
+{
+    const char* name;
+    std::function<void(SDR_TRIGGER_STATE&)> edit;
+    std::function<std::string(const SDR_TRIGGER_STATE&)> read;
+};
+
+std::string pattern_text(const SDR_SQ_PATTERN& p)
+{
+    return std::to_string(p.type) + p.expression + std::to_string(p.adv_modified[0]) +
+           std::to_string(p.adv_modified[1]);
+}
+
+// Trigger in, trigger out and the storage-qualifier patterns are held out of line while at their
+// defaults: an undo snapshot keeps its values when the trigger is edited, each field survives a
+// save and an open, and a trigger that leaves them alone opens without holding them.
+TEST_F(sdr_file, trigger_settings_held_out_of_line_copy_on_edit_and_round_trip)
+{
+    const auto in = [](const SDR_TRIGGER_STATE& t) -> const SDR_TRIGGER_IN& { return t.trigger_in; };
+    const auto out = [](const SDR_TRIGGER_STATE& t) -> const SDR_TRIGGER_OUT& { return t.trigger_out; };
+    const std::vector<held_setting> cases = {
+        {"in enabled", [](auto& t) { t.trigger_in->enabled = true; },
+         [&](auto& t) { return std::to_string(in(t).enabled); }},
+        {"in source", [](auto& t) { t.trigger_in->source = SDR_IOSRC_NODE; },
+         [&](auto& t) { return std::to_string(in(t).source); }},
+        {"in pin", [](auto& t) { t.trigger_in->pin = "PIN_Ä7"; }, [&](auto& t) { return in(t).pin; }},
+        {"in node", [](auto& t) { t.trigger_in->node = "top|go"; }, [&](auto& t) { return in(t).node; }},
+        {"in post-fitting", [](auto& t) { t.trigger_in->node_post_fitting = true; },
+         [&](auto& t) { return std::to_string(in(t).node_post_fitting); }},
+        {"in node invalid", [](auto& t) { t.trigger_in->node_valid = false; },
+         [&](auto& t) { return std::to_string(in(t).node_valid); }},
+        {"in instance", [](auto& t) { t.trigger_in->instance = "second"; },
+         [&](auto& t) { return in(t).instance; }},
+        {"in condition", [](auto& t) { t.trigger_in->condition = SDR_CTYPE_RISING; },
+         [&](auto& t) { return std::to_string(in(t).condition); }},
+        {"out enabled", [](auto& t) { t.trigger_out->enabled = true; },
+         [&](auto& t) { return std::to_string(out(t).enabled); }},
+        {"out source", [](auto& t) { t.trigger_out->selected[4] = true; },
+         [&](auto& t) { return std::to_string(out(t).selected[4]); }},
+        {"out pin", [](auto& t) { t.trigger_out->pin = "OUT_1"; }, [&](auto& t) { return out(t).pin; }},
+        {"out instance", [](auto& t) { t.trigger_out->instance = "first"; },
+         [&](auto& t) { return out(t).instance; }},
+        {"out tooltip", [](auto& t) { t.trigger_out->instance_tooltip = "tip"; },
+         [&](auto& t) { return out(t).instance_tooltip; }},
+        {"out condition", [](auto& t) { t.trigger_out->condition = SDR_CTYPE_ACTIVE_LOW; },
+         [&](auto& t) { return std::to_string(out(t).condition); }},
+        {"out event", [](auto& t) { t.trigger_out->hps_event_index = 5; },
+         [&](auto& t) { return std::to_string(out(t).hps_event_index); }},
+        {"sq type", [](auto& t) { t.sq_patterns[0].type = SDR_LTYPE_ADVANCED; },
+         [](auto& t) { return pattern_text(t.sq_patterns[0]); }},
+        {"sq expression", [](auto& t) { t.sq_patterns[2].expression = "'x' == 1"; },
+         [](auto& t) { return pattern_text(t.sq_patterns[2]); }},
+        {"sq modified", [](auto& t) { t.sq_patterns[1].adv_modified[1] = true; },
+         [](auto& t) { return pattern_text(t.sq_patterns[1]); }},
+    };
+    for (const held_setting& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto session = make_small_session("unused");
+        SDR_DATA_TRIGGER* trigger = session->m_instances[0]->m_signal_sets[0]->m_triggers[0].get();
+        const QSharedDataPointer<SDR_TRIGGER_STATE> snapshot = trigger->m_state;
+        const std::string before = c.read(*snapshot);
+        c.edit(trigger->edit());
+        const std::string edited = c.read(trigger->state());
+        ASSERT_NE(edited, before);
+        EXPECT_EQ(c.read(*snapshot), before);
+        auto reopened = save_and_open(*session, "held.vtl");
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(c.read(trigger_of(*reopened, 0, 0, 0)->state()), edited);
+    }
+    auto plain = save_and_open(*make_small_session("unused"), "plain.vtl");
+    ASSERT_NE(plain, nullptr);
+    const SDR_TRIGGER_STATE& state = trigger_of(*plain, 0, 0, 0)->state();
+    EXPECT_TRUE(state.trigger_in.untouched() && state.trigger_out.untouched() &&
+                state.sq_patterns.untouched());
+}
+
 // A file whose instance or signal set names no parts gets default ones, made as if read: they
 // save and open again the same.
 TEST_F(sdr_file, default_parts_of_a_file_save_and_open_again_the_same)
@@ -175,7 +252,7 @@ TEST_F(sdr_file, instances_rows_and_power_up_data_round_trip)
     EXPECT_EQ(set.state().data_list[3].wire_index, 2);
     ASSERT_EQ(set.get_data_wire_width(), 3);
     EXPECT_STREQ(set.get_data_wire_at(2)->get_name(), "top|clk");
-    EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().trigger_out.hps_event_index, 7);
+    EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().trigger_out->hps_event_index, 7);
     EXPECT_EQ(trigger_of(*r, 1, 0, 0)->state().counters[0].initial, 4000000000u);
 }
 

@@ -110,8 +110,8 @@ void fill_trigger(SDR_DATA_TRIGGER* trigger, SDR_PLUGIN_GROUP* plugin)
     trigger->m_stored_level_trees[0] = rich_tree();
     trigger->m_stored_level_trees[1].present = true; // an empty stored tree
     trigger->m_stored_sq_trees[1] = rich_tree();
-    trigger->m_stored_state_machine.present = true;
-    trigger->m_stored_state_machine.attributes = {{"state_machine_flow_expression", "state läuft:\ntrigger;"}};
+    trigger->m_stored_state_machine->present = true;
+    trigger->m_stored_state_machine->attributes = {{"state_machine_flow_expression", "state läuft:\ntrigger;"}};
 }
 
 void add_log(SDR_DATA_TRIGGER* trigger, const std::string& name, std::shared_ptr<SDR_LOG_PAYLOAD> payload,

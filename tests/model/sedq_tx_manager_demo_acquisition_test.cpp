@@ -95,8 +95,8 @@ TEST_F(demo_acquisition, the_state_based_instance_reports_its_flows_registers)
     const char* const flow = "state ST1:\nif (Condition 1) increment counter1;\n"
                              "if (Condition 2) begin set flag1; goto ST2; end\n"
                              "state ST2:\nif (Condition 1) trigger;\n";
-    fsm->m_stored_state_machine.present = true;
-    fsm->m_stored_state_machine.attributes = {{"state_machine_flow_expression", flow}};
+    fsm->m_stored_state_machine->present = true;
+    fsm->m_stored_state_machine->attributes = {{"state_machine_flow_expression", flow}};
     if (fsm->m_state_machine_object != nullptr)
         fsm->m_state_machine_object->set_attribute("state_machine_flow_expression", flow);
 

@@ -230,8 +230,8 @@ void build_fsm_uart(SDR_DATA_INSTANCE* instance)
     trigger->edit_transient().levels[1].type = SDR_LTYPE_ADVANCED;
     trigger->edit_transient().levels[1].expression = FSM_UART_LEVEL_2;
     trigger->edit_transient().state_based = true;
-    trigger->m_stored_state_machine.present = true;
-    trigger->m_stored_state_machine.attributes = {{"state_machine_flow_expression", FSM_UART_FLOW}};
+    trigger->m_stored_state_machine->present = true;
+    trigger->m_stored_state_machine->attributes = {{"state_machine_flow_expression", FSM_UART_FLOW}};
     DEMO_INSTANCE probe(trigger);
     probe.state_machine("fsm|state", {"idle", "load", "shift", "done"});
     probe.node("uart_tx|tx");
