@@ -90,7 +90,6 @@ bool SDR_FILE_ARCHIVE_WRITER::commit(SDR_FILE_ERROR* error)
         return fail(error, QString(), QStringLiteral("the archive is not open"));
     if (!write_all(error))
         return false;
-    standin::sdr_file::reach(standin::sdr_file::save_stage::written);
     if (!m_file.commit(m_position, error)) {
         discard();
         return false;

@@ -4,9 +4,13 @@
 //
 // The new content goes into a temporary file beside the target; only a complete file that is
 // on disk is renamed over the target, and the rename is flushed to disk with the folder. Until
-// commit() succeeds the target is untouched. What is there decides what may be written over:
+// commit() succeeds the target is untouched. What is there when the file is put in place
+// decides what may be written over (it is checked when the save begins, and again once the
+// content is on disk, since a long save leaves time to change it; the rename exchanges the two
+// files and puts back anything but the file that was checked):
 // - a symbolic link: the file it ends at is replaced, never the link;
 // - a FIFO, a socket, a device or a folder: refused, the rename would turn it into a plain file;
+// - a folder this user cannot write: refused, the temporary file cannot be made there;
 // - a read-only file (no write bit in its mode): refused, even for a user whom permissions do not
 //   stop, such as root; a save never takes away what the owner protected;
 // - a file with other hard links, or of an owner the new file cannot be given: rewritten in place
@@ -27,6 +31,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/uio.h>
 
 class QIODevice;
@@ -48,7 +53,8 @@ public:
     bool begin(SDR_FILE_ERROR* error);
     // The temporary file, open for reading and writing; -1 before begin() and after the end.
     int fd() const { return m_fd; }
-    // Makes the first `size` bytes of the temporary file the target's content.
+    // Makes the first `size` bytes of the temporary file the target's content, if what is at
+    // the target then may still be written over.
     bool commit(quint64 size, SDR_FILE_ERROR* error);
     // Drops the temporary file; the target stays as it was.
     void discard();
@@ -65,22 +71,37 @@ public:
     static bool write_gathered(int fd, iovec* iov, int count);
 
 private:
+    // How an attempt to put the file in place ended: the target changed after it was checked
+    // (it is put back as it was, and looked at again).
+    enum class PLACED
+    {
+        done,
+        failed,
+        changed
+    };
+
     bool resolve_target(SDR_FILE_ERROR* error);
     bool check_target(SDR_FILE_ERROR* error);
+    bool is_checked_target(const struct stat& st) const;
     bool create_temporary(SDR_FILE_ERROR* error);
     bool create_named_temporary();
     bool name_temporary(SDR_FILE_ERROR* error);
     bool flush_temporary(SDR_FILE_ERROR* error);
     void release_target_cache();
-    void keep_owner_and_permissions();
-    bool replace_target(SDR_FILE_ERROR* error);
-    bool rewrite_in_place(SDR_FILE_ERROR* error);
+    bool keep_owner_and_permissions(SDR_FILE_ERROR* error);
+    PLACED put_in_place(SDR_FILE_ERROR* error);
+    PLACED replace_target(SDR_FILE_ERROR* error);
+    PLACED exchange_with_target(SDR_FILE_ERROR* error);
+    PLACED rewrite_in_place(SDR_FILE_ERROR* error);
+    bool rewrite(int target, SDR_FILE_ERROR* error);
     bool copy_into(int target, SDR_FILE_ERROR* error);
 
     QString m_target;         // as the user named it, for messages
     QByteArray m_real;        // the file the save replaces, links followed
     QByteArray m_folder;      // the folder of m_real
     QByteArray m_temp_path;   // the temporary file's name, empty while it has none
+    struct stat m_checked{};  // what the last check found at m_real (links not followed)
+    bool m_exists = false;    // whether it found anything there
     int m_fd = -1;            // the temporary file, locked
     quint64 m_size = 0;       // the bytes of the temporary file that become the content
     bool m_in_place = false;  // rewrite the target's own file instead of renaming
@@ -88,8 +109,11 @@ private:
 };
 
 // Replaces the file at `path` (local encoding) with what `write` writes into the device it is
-// given, by the rules above. A `write` that returns false leaves the target as it was. False
-// with "<file>: <problem>" in `error`.
+// given, by the rules above. A write into the device either writes every byte or fails (-1),
+// and the first failure fails the replacement, with the system's reason ("No space left on
+// device"), whatever `write` returns: an encoder that passes over a failed or short write still
+// keeps the old file. A `write` that returns false leaves the target as it was too. False with
+// "<file>: <problem>" in `error`.
 bool sdr_replace_file(const std::string& path, const std::function<bool(QIODevice*)>& write, std::string* error);
 
 // Why an analyzer file cannot be saved at `path` ("<file>: <problem>", as the save would say

@@ -20,7 +20,6 @@ namespace
 {
 struct exporter_state
 {
-    long long fail_after = -1;
     standin::sli::request last;
 };
 
@@ -174,8 +173,6 @@ bool SLI_DATA_LOG_EXPORTER::create_vector_database(const SDR_DATA_LOG* log, SLI_
 bool SLI_DATA_LOG_EXPORTER::export_file(const char* path)
 {
     standin::record_call("sli:export_file(" + std::string(path != nullptr ? path : "null") + ")");
-    const long long fail_after = sli_data_log_exporter_standin().fail_after;
-    sli_data_log_exporter_standin().fail_after = -1;
     m_last_error.clear();
     if (path == nullptr || *path == '\0')
         return fail(std::string(), "no file name is given");
@@ -184,26 +181,19 @@ bool SLI_DATA_LOG_EXPORTER::export_file(const char* path)
     sli_data_log_exporter_standin().last.path = path;
     if (const std::string problem = fio_write_target_problem(path); !problem.empty())
         return fail(path, problem);
-    // Written whole beside the file and put in its place as a save puts a document.
-    bool whole = true;
+    // Written whole beside the file and put in its place as a save puts a document; a failed
+    // write says why as every file of the host does.
     const auto write = [&](QIODevice* file) {
-        SLI_OUTPUT out(file, fail_after);
+        SLI_OUTPUT out(file);
         bool written = false;
         try {
             written = sli_write_database(*m_database, &out);
         } catch (const std::bad_alloc&) {
             // A text piece too large for the memory left: the export fails, the editor goes on.
         }
-        whole = out.finish() && written;
-        return whole;
+        return out.finish() && written;
     };
-    std::string error;
-    if (sdr_replace_file(path, write, &error))
-        return true;
-    if (!whole)
-        return fail(path, "the file could not be written whole");
-    m_last_error = error;
-    return false;
+    return sdr_replace_file(path, write, &m_last_error);
 }
 
 bool SLI_DATA_LOG_EXPORTER::fail(const std::string& path, const std::string& problem)
@@ -214,11 +204,6 @@ bool SLI_DATA_LOG_EXPORTER::fail(const std::string& path, const std::string& pro
 
 namespace standin::sli
 {
-void fail_next_export(long long after_bytes)
-{
-    sli_data_log_exporter_standin().fail_after = std::max(0LL, after_bytes);
-}
-
 request last_request()
 {
     return sli_data_log_exporter_standin().last;

@@ -145,16 +145,15 @@ void SLI_SAMPLE_BLOCKS::read_sample(const SDR_LOG_PAYLOAD& payload, int sample, 
     *valid = payload.bit_in_row(payload.valid_bits, 0, sample);
 }
 
-SLI_OUTPUT::SLI_OUTPUT(QIODevice* device, long long fail_after)
-    : m_device(device), m_fail_after(fail_after)
+SLI_OUTPUT::SLI_OUTPUT(QIODevice* device)
+    : m_device(device)
 {
     if (device != nullptr)
         grow(OUTPUT_PIECE * 2);
 }
 
 SLI_OUTPUT::SLI_OUTPUT(SLI_OUTPUT&& other) noexcept
-    : m_device(other.m_device), m_fail_after(other.m_fail_after), m_written(other.m_written),
-      m_failed(other.m_failed), m_buffer(std::move(other.m_buffer)), m_capacity(other.m_capacity),
+    : m_device(other.m_device), m_failed(other.m_failed), m_buffer(std::move(other.m_buffer)), m_capacity(other.m_capacity),
       m_used(other.m_used)
 {
     other.m_capacity = 0;
@@ -190,15 +189,8 @@ void SLI_OUTPUT::append(const char* text, size_t size)
 
 bool SLI_OUTPUT::write_bytes(const char* bytes, qint64 size)
 {
-    if (m_failed)
-        return false;
-    if (m_fail_after >= 0 && m_written + size > m_fail_after) {
-        size = std::max<qint64>(0, m_fail_after - m_written);
+    if (!m_failed && size > 0 && m_device->write(bytes, size) != size)
         m_failed = true;
-    }
-    if (size > 0 && m_device->write(bytes, size) != size)
-        m_failed = true;
-    m_written += size;
     return !m_failed;
 }
 

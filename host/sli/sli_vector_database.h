@@ -76,10 +76,8 @@ private:
 class alignas(64) SLI_OUTPUT
 {
 public:
-    // `fail_after` >= 0 makes the writes fail once that many bytes have gone out (a test seam
-    // for a disk that fills up).
-    SLI_OUTPUT(QIODevice* device, long long fail_after);
-    SLI_OUTPUT() : SLI_OUTPUT(nullptr, -1) {}
+    explicit SLI_OUTPUT(QIODevice* device);
+    SLI_OUTPUT() : SLI_OUTPUT(nullptr) {}
     ~SLI_OUTPUT();
     SLI_OUTPUT(SLI_OUTPUT&& other) noexcept;
     SLI_OUTPUT(const SLI_OUTPUT&) = delete;
@@ -102,8 +100,6 @@ private:
     bool write_bytes(const char* bytes, qint64 size);
 
     QIODevice* m_device;
-    long long m_fail_after;
-    long long m_written = 0;
     bool m_failed = false;
     // Left uninitialised: every byte is written before it is read, and growing copies only
     // the bytes in use.

@@ -21,6 +21,25 @@ standin::sdr_file::save_stage& crash_stage()
     return stage;
 }
 
+struct stage_action
+{
+    standin::sdr_file::save_stage stage = standin::sdr_file::save_stage::none;
+    std::function<void()> act;
+};
+
+stage_action& armed_action()
+{
+    static stage_action action;
+    return action;
+}
+
+// Bytes the next replaced file may write; -1: no limit.
+long long& disk_room()
+{
+    static long long room = -1;
+    return room;
+}
+
 // Elements still to count before the allocation fault fires; negative when none is armed.
 long long& allocations_left()
 {
@@ -38,6 +57,8 @@ const standin::reset_registrar sdr_file_control_registrar([] {
     lowered().clear();
     armed() = standin::sdr_file::save_fault::none;
     crash_stage() = standin::sdr_file::save_stage::none;
+    armed_action() = stage_action();
+    disk_room() = -1;
     allocations_left() = -1;
 });
 } // namespace
@@ -67,10 +88,34 @@ void crash_at(save_stage stage)
     crash_stage() = stage;
 }
 
+void act_at(save_stage stage, std::function<void()> act)
+{
+    armed_action() = stage_action{stage, std::move(act)};
+}
+
 void reach(save_stage stage)
 {
-    if (stage != save_stage::none && crash_stage() == stage)
+    if (stage == save_stage::none)
+        return;
+    if (crash_stage() == stage)
         ::kill(::getpid(), SIGKILL);
+    if (armed_action().stage == stage) {
+        const std::function<void()> act = std::move(armed_action().act);
+        armed_action() = stage_action();
+        act();
+    }
+}
+
+void fill_disk_after(long long bytes)
+{
+    disk_room() = bytes < 0 ? 0 : bytes;
+}
+
+long long take_disk_room()
+{
+    const long long room = disk_room();
+    disk_room() = -1;
+    return room;
 }
 
 void lower_limit(int element, long long most)

@@ -6,10 +6,6 @@
 
 namespace standin::sli
 {
-// Makes the next export_file() fail once `after_bytes` bytes of the file have been written
-// (0: before the first), as a disk that fills up would.
-void fail_next_export(long long after_bytes = 0);
-
 // The last snapshot an exporter took (create_vector_database) and where it was last written.
 struct request
 {

@@ -15,6 +15,7 @@
 #include "sedq/advanced_trigger/sedq_object_widget.h"
 #include "sedq/frame/sedq_instance_widget.h"
 #include "sedq/view/sedq_view.h"
+#include "support/ordinary_user.h"
 #include "support/special_files.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace
@@ -189,8 +191,8 @@ TEST_F(frame_commands_test, a_name_holding_the_replacement_character_saves_and_r
 
 // The project's question ("Do you want to enable Vantrel File ... for the current project?")
 // came before the target was looked at: the user was asked to make the project use a file that
-// the save then refused. File > Save As onto a target the save refuses says why and asks
-// nothing; onto a new file the question comes.
+// the save then refused. File > Save As onto a target the save refuses (a new file too, in a
+// folder the user cannot write) says why and asks nothing; onto a new file the question comes.
 TEST_F(frame_commands_test, save_as_asks_about_the_project_only_for_a_target_it_can_write)
 {
     standin::acf::set_project(true, m_dir.path().toStdString());
@@ -202,15 +204,23 @@ TEST_F(frame_commands_test, save_as_asks_about_the_project_only_for_a_target_it_
     read_only.close();
     ASSERT_TRUE(
         read_only.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // A folder others may enter, and one that only root may write (as root, the save is made as
+    // another user).
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.filePath("locked")).constData(), 0555), 0);
     const struct
     {
         const char* name;
         QString target;
         const char* reason; // null: the save goes ahead
+        bool as_others = false;
     } rows[] = {{"a FIFO", m_dir.filePath("fifo.vtl"), "not a regular file (a FIFO)"},
                 {"a folder", m_dir.filePath("folder.vtl"), "not a regular file (a folder)"},
                 {"a read-only file", read_only.fileName(), "the file cannot be written"},
                 {"a missing folder", m_dir.filePath("no_such_folder/a.vtl"), "the folder does not exist"},
+                {"a folder the user cannot write", m_dir.filePath("locked/new.vtl"),
+                 "the folder cannot be written: Permission denied", true},
                 {"a new file", m_dir.filePath("new.vtl"), nullptr}};
     SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
     for (const auto& row : rows)
@@ -221,7 +231,10 @@ TEST_F(frame_commands_test, save_as_asks_about_the_project_only_for_a_target_it_
         edit(frame);
         standin::msg::reset();
         standin::qui::push_file_choice(row.target);
-        frame->get_menu_record()->file_menu->save_as_action->trigger();
+        {
+            std::unique_ptr<sedq_as_ordinary_user> user(row.as_others ? new sedq_as_ordinary_user() : nullptr);
+            frame->get_menu_record()->file_menu->save_as_action->trigger();
+        }
         std::vector<std::string> keys;
         for (const standin::msg::message_record& shown : standin::msg::shown())
             keys.push_back(shown.help_key);

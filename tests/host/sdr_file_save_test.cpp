@@ -1,11 +1,12 @@
 // Saving the analyzer file the way the file system sees it: leftovers of crashed saves, saves
 // killed half-way, durable renames, symbolic and hard links, other owners' files, names at the
-// length limit and names the local encoding cannot carry.
+// length limit, names the local encoding cannot carry, and targets changed while a save runs.
 #include "sdr_file_test_support.h"
 #include "support/special_files.h"
 
 #include "host/sdr/sdr_data_manager.h"
 #include "host/sdr/sdr_file.h"
+#include "host/sdr/sdr_file_replacement.h"
 #include "host/standin/msg_control.h"
 #include "host/standin/sdr_file_control.h"
 #include "host/standin/standin.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -416,6 +418,84 @@ TEST_F(sdr_file_save, what_is_not_a_regular_file_is_neither_replaced_nor_read)
         EXPECT_EQ(error, s(special.path) + ": " + special.reason);
     }
     EXPECT_TRUE(files().filter(".saving-").isEmpty());
+}
+
+// A save checked its target only when it began: what was put there while it wrote (a long save
+// leaves time) was replaced by a plain file, a FIFO, a device or a read-only file alike, and a
+// link put there was replaced itself. What is there once the content is on disk decides, by the
+// rules a save begins with, for the document save and for every other file written over another
+// (the list, the exports, the pictures); changed even after that last check, it is put back.
+TEST_F(sdr_file_save, what_is_put_at_the_target_while_it_is_written_decides_as_at_the_start)
+{
+    using standin::sdr_file::save_stage;
+    const QByteArray before("the file as it was\n");
+    struct change
+    {
+        std::string name;
+        bool second_name;                            // the target has two names from the start
+        std::function<void(const QString& target)> make;
+        std::string reason;                          // empty: written through the link it now is
+        std::function<bool(const QString& target)> kept;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& file, std::string* error)> save;
+    } writers[] = {
+        {"document", [this](const QString& file, std::string* error)
+         { return sdr_write_session_file(*m_small, s(file), error); }},
+        {"export", [](const QString& file, std::string* error)
+         { return sdr_replace_file(s(file), [](QIODevice* out) { return out->write("new\n") == 4; }, error); }},
+    };
+    const auto make_read_only = [](const QString& target) { ASSERT_EQ(::chmod(s(target).c_str(), 0444), 0); };
+    const auto read_only = [&](const QString& target)
+    { return file_bytes(target) == before && (stat_of(target).st.st_mode & 07777) == 0444; };
+    const auto put_link = [&](const QString& target)
+    {
+        ASSERT_TRUE(write_file(target + ".other", before));
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::link(QFileInfo(target).fileName() + ".other", target));
+    };
+    int round = 0;
+    for (const save_stage stage : {save_stage::written, save_stage::checked})
+        for (const auto& writer : writers)
+        {
+            const QString folder = path(QString::number(++round));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            std::vector<change> changes = {
+                {"made read-only", false, make_read_only, "the file cannot be written", read_only},
+                {"made read-only, with a second name", true, make_read_only, "the file cannot be written",
+                 [&](const QString& target) { return read_only(target) && stat_of(target).st.st_nlink == 2; }},
+                {"a link put there", false, put_link, std::string(),
+                 [&](const QString& target)
+                 { return QFileInfo(target).isSymLink() && file_bytes(target + ".other") != before; }}};
+            // The link to the FIFO goes first, while the FIFO is still where it points.
+            const std::vector<sedq_special_file> specials = sedq_make_special_files(folder);
+            for (auto special = specials.rbegin(); special != specials.rend(); ++special)
+                changes.push_back(
+                    {std::string("swapped for ") + special->label, false,
+                     [special](const QString& target) { ASSERT_EQ(::rename(s(special->path).c_str(), s(target).c_str()), 0); },
+                     special->reason,
+                     [special](const QString& target)
+                     { return sedq_is_unchanged({special->label, target, special->reason, special->type}); }});
+            for (size_t c = 0; c < changes.size(); ++c)
+            {
+                const change& row = changes[c];
+                SCOPED_TRACE(row.name + ", " + writer.name + (stage == save_stage::written ? ", written" : ", checked"));
+                const QString target = QDir(folder).filePath(QStringLiteral("target%1").arg(c));
+                ASSERT_TRUE(write_file(target, before));
+                if (row.second_name) {
+                    ASSERT_EQ(::link(s(target).c_str(), s(target + ".second").c_str()), 0);
+                }
+                standin::sdr_file::act_at(stage, [&] { row.make(target); });
+                std::string error;
+                EXPECT_EQ(writer.save(target, &error), row.reason.empty());
+                EXPECT_EQ(error, row.reason.empty() ? std::string() : s(target) + ": " + row.reason);
+                EXPECT_TRUE(row.kept(target));
+                EXPECT_TRUE(QDir(folder).entryList({"*.saving-*", "*.restore"}, QDir::Files | QDir::System).isEmpty())
+                    << "nothing is left beside it";
+            }
+        }
 }
 
 // The repository knows a document under every name of its file.

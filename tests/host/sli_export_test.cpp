@@ -2,7 +2,7 @@
 // the log's bits; timescales; names; what it refuses; failed writes that keep the old file.
 #include "host/sli.h"
 #include "host/standin/sdr_control.h"
-#include "host/standin/sli_control.h"
+#include "host/standin/sdr_file_control.h"
 #include "sdr_file_test_support.h"
 #include "support/sli_test_support.h"
 #include "support/special_files.h"
@@ -260,15 +260,21 @@ TEST_F(sli_export, a_read_only_or_hard_linked_target_is_treated_as_a_save_treats
     }
 }
 
+// A full disk keeps the file, and the refusal names the system's reason (it said only that the
+// file "could not be written whole").
 TEST_F(sli_export, a_failed_write_leaves_the_previous_file_whole)
 {
     std::string valid;
     log_fixture fixture(sli_test::varied_wires(64, 40000, 11, &valid), 40000, valid);
     const QString target = path("keep.vcd");
     ASSERT_TRUE(sdr_file_test::write_file(target, "previous export\n"));
+    SLI_DATA_LOG_EXPORTER exporter;
+    ASSERT_TRUE(exporter.create_vector_database(fixture.log, SLI_OUTPUT_FORMAT_VCD, 10000));
     for (long long after : {0LL, 1000LL, 1500000LL}) {
-        standin::sli::fail_next_export(after);
-        EXPECT_FALSE(export_log(fixture.log, SLI_OUTPUT_FORMAT_VCD, 10000, target)) << after << " bytes";
+        standin::sdr_file::fill_disk_after(after);
+        EXPECT_FALSE(exporter.export_file(QFile::encodeName(target).constData())) << after << " bytes";
+        EXPECT_EQ(exporter.get_last_error(),
+                  QFile::encodeName(target).toStdString() + ": the file cannot be written: No space left on device");
         EXPECT_TRUE(sli_test::file_text(target) == "previous export\n") << after << " bytes";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.vcd"}) << "no temporary file left";
     }

@@ -6,6 +6,7 @@
 
 #include "host/standin/afcq_control.h"
 #include "host/standin/qui_control.h"
+#include "host/standin/sdr_file_control.h"
 #include "host/standin/sli_control.h"
 #include "sedq/view/sedq_export_dlg.h"
 #include "sedq/view/sedq_image_export_option.h"
@@ -304,17 +305,19 @@ TEST_F(export_dlg_test, a_vcd_gives_the_bits_of_a_bus_under_its_name)
     EXPECT_EQ(dump.values, values);
 }
 
+// A full disk said only that the file "could not be written whole": the refusal names the
+// system's reason, as every file written over another does.
 TEST_F(export_dlg_test, failures_are_reported_and_write_nothing)
 {
     open_log(2, 8);
-    standin::sli::fail_next_export();
+    standin::sdr_file::fill_disk_after(0);
     auto dlg = dialog();
     export_as(dlg.get(), m_dir.filePath("full"), 1);
     EXPECT_EQ(last_message(), "Cannot export data to file \"" + m_dir.filePath("full.tbl").toStdString() + "\"")
         << "a failed write is not a log without data";
     ASSERT_EQ(standin::msg::shown().back().children.size(), 1u);
     EXPECT_EQ(standin::msg::shown().back().children[0].text,
-              m_dir.filePath("full.tbl").toStdString() + ": the file could not be written whole");
+              m_dir.filePath("full.tbl").toStdString() + ": the file cannot be written: No space left on device");
     EXPECT_FALSE(QFile::exists(m_dir.filePath("full.tbl")));
     SEDQ_EXPORT_DLG without_log(nullptr, frame(), frame(), tx());
     export_as(&without_log, m_dir.filePath("none"), 0);

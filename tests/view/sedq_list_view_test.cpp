@@ -234,45 +234,56 @@ TEST_F(list_view_test, create_list_file_writes_over_a_file_as_a_save_does)
     }
 }
 
-// A write that fails half way (here: past the largest file the process may write, as on a full
-// disk) keeps the file the export would replace, and the export says it failed.
+// A write that fails half way or only at its last bytes (here: past the largest file the process
+// may write, as on a full disk) keeps the file the export would replace, and the export says
+// why, in the system's words. The JPEG writer took a short last write for success and put a
+// cut picture in the file's place.
 TEST_F(list_view_test, a_failed_list_or_picture_export_keeps_the_file_it_replaces)
 {
     open_leaves(4, 64);
     const QByteArray before(40, 'o');
-    struct row
-    {
-        const char* file;
-        std::function<bool(const QString&)> export_to;
+    using export_to = std::function<bool(const QString&, std::string*)>;
+    const export_to picture = [this](const QString& file, std::string* problem)
+    { return view()->export_image(file, problem); };
+    const std::pair<const char*, export_to> rows[] = {
+        {"list.txt", [this](const QString& file, std::string* problem)
+         { return view()->create_list_file(file, problem); }},
+        {"picture.bmp", picture},
+        {"picture.png", picture},
+        {"picture.jpg", picture},
     };
-    const row rows[] = {
-        {"list.txt", [this](const QString& file) { return view()->create_list_file(file); }},
-        {"picture.bmp", [this](const QString& file) { return view()->export_image(file); }},
-    };
-    for (const row& r : rows)
+    for (const auto& [name, write] : rows)
     {
-        const QString file = m_dir.filePath(r.file);
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(before);
-        old.close();
-        rlimit limit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit former = limit;
-        limit.rlim_cur = 64;
-        void (*former_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const bool exported = r.export_to(file);
-        ::setrlimit(RLIMIT_FSIZE, &former);
-        std::signal(SIGXFSZ, former_handler);
-        EXPECT_FALSE(exported) << r.file;
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), before) << r.file;
-        old.close();
-        EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("%1*").arg(r.file)}, QDir::Files | QDir::Hidden),
-                  QStringList{r.file})
-            << "nothing is left beside it";
-        EXPECT_TRUE(r.export_to(file)) << r.file << ": with room, the export replaces it";
-        EXPECT_GT(QFile(file).size(), 64) << r.file;
+        const QString file = m_dir.filePath(name);
+        ASSERT_TRUE(write(file, nullptr)) << name;
+        const qint64 size = QFileInfo(file).size();
+        for (const qint64 cut : {qint64(64), size - 100, size - 1})
+        {
+            SCOPED_TRACE(name + std::string(" cut at ") + std::to_string(cut) + " of " + std::to_string(size));
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write(before);
+            old.close();
+            rlimit limit{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit former = limit;
+            limit.rlim_cur = rlim_t(cut);
+            void (*former_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            std::string problem;
+            const bool exported = write(file, &problem);
+            ::setrlimit(RLIMIT_FSIZE, &former);
+            std::signal(SIGXFSZ, former_handler);
+            EXPECT_FALSE(exported);
+            EXPECT_EQ(problem, file.toStdString() + ": the file cannot be written: File too large");
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), before);
+            old.close();
+            EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("%1*").arg(name)}, QDir::Files | QDir::Hidden),
+                      QStringList{name})
+                << "nothing is left beside it";
+        }
+        EXPECT_TRUE(write(file, nullptr)) << name << ": with room, the export replaces it";
+        EXPECT_EQ(QFileInfo(file).size(), size) << name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "host/sdr.h"
 #include "host/standin/sdr_control.h"
+#include "host/standin/sdr_file_control.h"
 #include "host/standin/sli_control.h"
 #include "host/standin/standin.h"
 
@@ -109,7 +110,7 @@ TEST_F(sedq_waveform_export_data, reports_what_the_exporter_could_not_write)
     data.set_type(SLI_OUTPUT_FORMAT_CSV);
     EXPECT_FALSE(data.create_vector_database(nullptr));
     EXPECT_TRUE(standin::calls("sli").empty()) << "no exporter for a null log";
-    standin::sli::fail_next_export();
+    standin::sdr_file::fill_disk_after(0);
     EXPECT_FALSE(data.create_vector_database(log));
     data.set_type(SLI_OUTPUT_FORMAT_BMP);
     EXPECT_FALSE(data.create_vector_database(log));
