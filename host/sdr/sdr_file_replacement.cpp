@@ -27,6 +27,7 @@ namespace
 const qint64 COPY_CHUNK = qint64(8) << 20;
 // Times the file is put in place before a target that keeps changing fails the save.
 const int PLACING_ATTEMPTS = 3;
+const char* const CHANGED = "it was changed while it was being saved";
 
 QString system_text()
 {
@@ -233,8 +234,9 @@ bool SDR_FILE_REPLACEMENT::check_target(SDR_FILE_ERROR* error)
     const QString problem = problem_of(m_real, m_folder);
     if (!problem.isEmpty())
         return fail(error, QString(), problem);
+    // The links were followed to a file: anything else there now came since.
     m_exists = ::lstat(m_real.constData(), &m_checked) == 0;
-    return true;
+    return !m_exists || S_ISREG(m_checked.st_mode) || fail(error, QString(), QString::fromLatin1(CHANGED));
 }
 
 // Whether `st` (links not followed) is the file the last check found, as it found it: the same
@@ -502,7 +504,7 @@ bool SDR_FILE_REPLACEMENT::commit(quint64 size, SDR_FILE_ERROR* error)
             return true;
         }
     }
-    return fail(error, QString(), QStringLiteral("it was changed again and again while it was being saved"));
+    return fail(error, QString(), QString::fromLatin1(CHANGED));
 }
 
 bool sdr_replace_file(const std::string& path, const std::function<bool(QIODevice*)>& write, std::string* error)
@@ -514,10 +516,9 @@ bool sdr_replace_file(const std::string& path, const std::function<bool(QIODevic
     if (replacement.begin(&problem)) {
         REPLACEMENT_DEVICE device(replacement.fd());
         const bool written = write(&device);
+        const QString why = device.failed() ? device.errorString() : QStringLiteral("it could not be written whole");
         if (device.failed() || !written)
-            replacement.fail(&problem, QString(),
-                             QStringLiteral("the file cannot be written: ") +
-                                 (device.failed() ? device.errorString() : QStringLiteral("it could not be written whole")));
+            replacement.fail(&problem, QString(), QStringLiteral("the file cannot be written: ") + why);
         else
             replaced = replacement.commit(quint64(device.end()), &problem);
     }

@@ -153,8 +153,8 @@ SLI_OUTPUT::SLI_OUTPUT(QIODevice* device)
 }
 
 SLI_OUTPUT::SLI_OUTPUT(SLI_OUTPUT&& other) noexcept
-    : m_device(other.m_device), m_failed(other.m_failed), m_buffer(std::move(other.m_buffer)), m_capacity(other.m_capacity),
-      m_used(other.m_used)
+    : m_device(other.m_device), m_failed(other.m_failed), m_buffer(std::move(other.m_buffer)),
+      m_capacity(other.m_capacity), m_used(other.m_used)
 {
     other.m_capacity = 0;
     other.m_used = 0;

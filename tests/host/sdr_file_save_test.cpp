@@ -474,14 +474,16 @@ TEST_F(sdr_file_save, what_is_put_at_the_target_while_it_is_written_decides_as_a
             for (auto special = specials.rbegin(); special != specials.rend(); ++special)
                 changes.push_back(
                     {std::string("swapped for ") + special->label, false,
-                     [special](const QString& target) { ASSERT_EQ(::rename(s(special->path).c_str(), s(target).c_str()), 0); },
+                     [special](const QString& target)
+                     { ASSERT_EQ(::rename(s(special->path).c_str(), s(target).c_str()), 0); },
                      special->reason,
                      [special](const QString& target)
                      { return sedq_is_unchanged({special->label, target, special->reason, special->type}); }});
             for (size_t c = 0; c < changes.size(); ++c)
             {
                 const change& row = changes[c];
-                SCOPED_TRACE(row.name + ", " + writer.name + (stage == save_stage::written ? ", written" : ", checked"));
+                SCOPED_TRACE(row.name + ", " + writer.name +
+                             (stage == save_stage::written ? ", written" : ", checked"));
                 const QString target = QDir(folder).filePath(QStringLiteral("target%1").arg(c));
                 ASSERT_TRUE(write_file(target, before));
                 if (row.second_name) {
