@@ -420,9 +420,9 @@ TEST_F(sdr_file_save, what_is_not_a_regular_file_is_neither_replaced_nor_read)
     EXPECT_TRUE(files().filter(".saving-").isEmpty());
 }
 
-// A save checked its target only when it began: what was put there while it wrote (a long save
-// leaves time) was replaced by a plain file, a FIFO, a device or a read-only file alike, and a
-// link put there was replaced itself. What is there once the content is on disk decides, by the
+// A save checked its target only when it began: a FIFO, a device or a read-only file put there
+// while it wrote (a long save leaves time) was replaced by a plain file, and a link put there was
+// replaced itself. What is there once the content is on disk decides, by the
 // rules a save begins with, for the document save and for every other file written over another
 // (the list, the exports, the pictures); changed even after that last check, it is put back.
 TEST_F(sdr_file_save, what_is_put_at_the_target_while_it_is_written_decides_as_at_the_start)

@@ -49,5 +49,6 @@ struct raw_entry
 // Local headers and data, the central directory and the end record of `entries`.
 QByteArray raw_zip(const QVector<raw_entry>& entries);
 
+// The name the file tests know it by.
 using as_ordinary_user = sedq_as_ordinary_user;
 } // namespace sdr_file_test
