@@ -116,6 +116,9 @@ public:
     bool set_active(int index, const char* signal_set, const char* trigger, const char* log);
     bool set_active_log(int index, SDR_DATA_LOG* log);
     bool remove(int index, const char* signal_set, const char* trigger, const char* log);
+    // A copy of the log entry `index` shows, after the trigger's last log. False when that log
+    // holds no samples (none shown, or a run's log still waiting for its data), and when the
+    // file has no room for the copy, which a refusal then says.
     bool save_to_log(int index);
     // The log a run or a read of entry `index` fills: a new one with logging on, else the
     // trigger's emptied temporary log; it becomes the shown log. What it replaced is kept until

@@ -58,7 +58,7 @@ bool SDR_TX_SESSION::save_to_log(int index)
     ENTRY* entry = entry_at(index);
     SDR_DATA_TRIGGER* trigger = entry != nullptr ? entry->instance->get_active_trigger() : nullptr;
     SDR_DATA_LOG* source = entry != nullptr ? entry->instance->get_active_log(entry->power_up) : nullptr;
-    if (trigger == nullptr || source == nullptr)
+    if (trigger == nullptr || source == nullptr || !source->is_data_available(false))
         return false;
     // The copy's samples are stored again in the file, and so are its decoder tables unless the
     // last log holds the same.

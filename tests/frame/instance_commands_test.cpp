@@ -8,6 +8,7 @@
 #include "sedq/frame/sedq_instance_tabs.h"
 
 #include <QLineEdit>
+#include <QSplitter>
 
 namespace
 {
@@ -50,6 +51,51 @@ TEST_F(instance_commands_test, add_appends_an_instance_that_becomes_current)
     EXPECT_EQ(tx()->get_num_instances(), 2);
     EXPECT_TRUE(same_icon(icon(1), 275));
     EXPECT_TRUE(same_icon(icon(0), 274));
+}
+
+// Add Instance and its Undo build every page again. A page built while View > Hierarchy and View
+// > Data Log are unchecked shows its Data/Setup tabs down to its bottom edge, with no room left
+// where the closed panes were; a page with one of them open keeps their row.
+TEST_F(instance_commands_test, pages_built_with_the_lower_panes_closed_give_their_room_to_the_tabs)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> unchecked;
+        std::vector<int> commands;
+    } rows[] = {
+        {"both closed, Add Instance",
+         {AFCQ_SEDQ_HIERARCHY_PANE_ACTION, AFCQ_SEDQ_LOG_PANE_ACTION},
+         {ACTION_ADD}},
+        {"both closed, Add Instance undone",
+         {AFCQ_SEDQ_HIERARCHY_PANE_ACTION, AFCQ_SEDQ_LOG_PANE_ACTION},
+         {ACTION_ADD, AFCQ_EDIT_UNDO_ACTION}},
+        {"the hierarchy closed, Add Instance", {AFCQ_SEDQ_HIERARCHY_PANE_ACTION}, {ACTION_ADD}},
+    };
+    for (const auto& row : rows)
+    {
+        open({{"alpha"}, {"beta"}});
+        emit m_frame->get_menu_record()->view_menu->aboutToShow();
+        for (int entry : row.unchecked)
+            action_of(entry)->trigger();
+        for (int command : row.commands)
+            press(command);
+        const bool row_kept = row.unchecked.size() < 2;
+        SEDQ_INSTANCE_TABS* tabs = m_frame->get_layout_widget()->get_instance_tab_widget();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+        {
+            bring_to_front(tabs->widget(tab));
+            auto* page = qobject_cast<QSplitter*>(tabs->widget(tab));
+            ASSERT_TRUE(page != nullptr && page->count() == 2) << row.name;
+            EXPECT_EQ(page->widget(1)->isVisibleTo(page), row_kept) << row.name << ", tab " << tab;
+            const int room = page->contentsRect().height() - page->widget(0)->height();
+            EXPECT_EQ(room > 0, row_kept)
+                << row.name << ", tab " << tab << ": " << room << " pixels below the tabs";
+        }
+        EXPECT_TRUE(standin::msg::internal_errors().empty()) << row.name;
+        close_frame(m_frame);
+        m_frame = nullptr;
+    }
 }
 
 TEST_F(instance_commands_test, delete_asks_first_and_removes_every_selected_instance)

@@ -187,18 +187,49 @@ TEST_F(frame_test, window_state_round_trips_through_save_and_open)
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
-TEST_F(frame_test, hiding_both_lower_panes_hides_their_splitter_until_one_returns)
+// The lower row (hierarchy, data log) and the top row (instance manager, JTAG pane): a row's
+// splitter hides with its last pane and comes back with its first, and a document saved with a
+// row closed opens with that row hidden.
+TEST_F(frame_test, hiding_both_panes_of_a_row_hides_their_splitter_until_one_returns)
 {
-    SEDQ_FRAME_WND* frame = open_frame(write_document({{"alpha"}}));
-    QSplitter* splitter = hierarchy_log_splitter(frame->get_layout_widget(), 0);
-    ASSERT_NE(splitter, nullptr);
-    new QObject(splitter); // a non-widget child has no visibility and must be passed over
-    action(frame, AFCQ_SEDQ_HIERARCHY_PANE_ACTION)->setChecked(false);
-    EXPECT_FALSE(splitter->isHidden());
-    action(frame, AFCQ_SEDQ_LOG_PANE_ACTION)->setChecked(false);
-    EXPECT_TRUE(splitter->isHidden());
-    action(frame, AFCQ_SEDQ_LOG_PANE_ACTION)->setChecked(true);
-    EXPECT_FALSE(splitter->isHidden());
+    const struct
+    {
+        const char* name;
+        int first;
+        int second;
+        bool reopened;
+    } rows[] = {
+        {"the lower row", AFCQ_SEDQ_HIERARCHY_PANE_ACTION, AFCQ_SEDQ_LOG_PANE_ACTION, false},
+        {"the top row", AFCQ_SEDQ_INSTANCE_PANE_ACTION, AFCQ_SEDQ_JTAG_PANE_ACTION, false},
+        {"the top row, saved and opened again", AFCQ_SEDQ_INSTANCE_PANE_ACTION, AFCQ_SEDQ_JTAG_PANE_ACTION,
+         true},
+    };
+    for (const auto& row : rows)
+    {
+        const QString path = write_document({{"alpha"}}, QString(row.name) + ".vtl");
+        SEDQ_FRAME_WND* frame = open_frame(path);
+        const auto splitter = [&frame, &row]
+        {
+            SEDQ_LAYOUT_WIDGET* layout = frame->get_layout_widget();
+            return row.first == AFCQ_SEDQ_HIERARCHY_PANE_ACTION ? hierarchy_log_splitter(layout, 0)
+                                                                : layout->get_jtag_widget()->parentWidget();
+        };
+        ASSERT_NE(splitter(), nullptr) << row.name;
+        new QObject(splitter()); // a non-widget child has no visibility and must be passed over
+        action(frame, row.first)->setChecked(false);
+        EXPECT_FALSE(splitter()->isHidden()) << row.name;
+        action(frame, row.second)->setChecked(false);
+        if (row.reopened)
+        {
+            ASSERT_TRUE(frame->save_file(path)) << row.name;
+            close_frame(frame);
+            frame = open_frame(path);
+        }
+        EXPECT_TRUE(splitter()->isHidden()) << row.name;
+        action(frame, row.second)->setChecked(true);
+        EXPECT_FALSE(splitter()->isHidden()) << row.name;
+        close_frame(frame);
+    }
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 

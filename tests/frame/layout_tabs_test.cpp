@@ -3,6 +3,7 @@
 #include "frame_test_support.h"
 
 #include "host/standin/msg_control.h"
+#include "sedq/advanced_trigger/sedq_object.h"
 #include "sedq/advanced_trigger/sedq_object_widget.h"
 #include "sedq/frame/sedq_container_widget.h"
 #include "sedq/frame/sedq_current_instance.h"
@@ -80,6 +81,46 @@ TEST_F(frame_test, the_page_on_show_holds_the_one_view_and_the_one_canvas)
         << "the view survives the rebuild and moves into the new page on show";
     EXPECT_FALSE(layout->get_view()->get_resize_flag(true))
         << "the relayout flags are cleared after a rebuild";
+}
+
+// A level made Advanced in the node table's header opens its page with a fresh condition: its
+// Result stands in the middle of the canvas as the window shows it, whatever the window's size,
+// and a saved diagram opens again where it was saved, in a window of another size too.
+TEST_F(frame_test, a_fresh_condition_gets_its_result_in_the_middle_of_the_canvas_on_show)
+{
+    const struct
+    {
+        const char* name;
+        QSize window;
+    } rows[] = {{"a tall window", QSize(1200, 800)}, {"a wide, low window", QSize(1500, 560)}};
+    for (const auto& row : rows)
+    {
+        const QString path = write_document({{"alpha", 2, 2}}, QString(row.name) + ".vtl");
+        SEDQ_FRAME_WND* frame = open_frame(path);
+        frame->resize(row.window);
+        settle();
+        frame->get_layout_widget()->get_view()->get_level_type_combo(1 + 3)->setCurrentIndex(3);
+        settle();
+        SEDQ_OBJECT_WIDGET* canvas = frame->get_layout_widget()->get_object_widget();
+        ASSERT_TRUE(canvas->isVisible() && canvas->get_object_list() != nullptr) << row.name;
+        const int index = sedq_get_object_index(canvas->get_object_list(), SEDQ_OBJECT::LEVEL_RESULT);
+        ASSERT_GE(index, 0) << row.name;
+        const QPoint placed = canvas->get_object_list()->at(index)->get_rect().topLeft();
+        EXPECT_EQ(placed, QPoint((canvas->width() - 1) / 2, (canvas->height() - 1) / 2 - 10))
+            << row.name << ": the canvas is " << canvas->width() << " x " << canvas->height();
+        ASSERT_TRUE(frame->save_file(path)) << row.name;
+        close_frame(frame);
+
+        frame = open_frame(path);
+        frame->resize(row.window.width() - 300, row.window.height() + 100);
+        canvas = show_level_page(frame, 1);
+        ASSERT_TRUE(canvas != nullptr && canvas->get_object_list() != nullptr) << row.name;
+        const int reopened = sedq_get_object_index(canvas->get_object_list(), SEDQ_OBJECT::LEVEL_RESULT);
+        ASSERT_GE(reopened, 0) << row.name;
+        EXPECT_EQ(canvas->get_object_list()->at(reopened)->get_rect().topLeft(), placed) << row.name;
+        close_frame(frame);
+    }
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
 TEST_F(frame_test, a_powerup_view_shares_the_tab_of_its_instance_in_the_powerup_colour)

@@ -10,6 +10,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeView>
 #include "sedq/model/sedq_repository.h"
 
@@ -175,6 +176,65 @@ TEST_F(log_widget_test, a_run_adds_the_item_of_its_log_and_keeps_the_others)
     }
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(removals.count(), 0);
+}
+
+// The pane's Save to Log during an Autorun: before the run's first capture the log shown holds
+// nothing, so it says so and keeps nothing (nothing listed, saved or opened again); once the
+// capture is shown it keeps a copy of it.
+TEST_F(log_widget_test, save_to_log_keeps_only_a_capture_during_an_autorun)
+{
+    open_trees({{"alpha", {{"signal_set_1", {{"trigger_1", {"first"}, {}, true}}, true}}}});
+    compile_and_program();
+    tx()->set_logging(true);
+    select({0});
+    press(ACTION_AUTORUN);
+    const auto save_button = [this]
+    {
+        for (QToolButton* button : log_pane(0)->findChildren<QToolButton*>())
+            if (button->defaultAction() == action_of(ACTION_SAVE_TO_LOG))
+                return button;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    const auto shown_samples = [this]
+    {
+        const SDR_DATA_LOG* shown = tx()->get_tx_session()->get_log_at(0, false);
+        return shown != nullptr && shown->is_data_available(false);
+    };
+    ASSERT_FALSE(shown_samples()) << "the run's log waits for its data";
+    const QStringList waiting = tree_paths(0);
+    ASSERT_NE(save_button(), nullptr);
+    QTest::mouseClick(save_button(), Qt::LeftButton);
+    refresh();
+    ASSERT_FALSE(standin::msg::shown().empty());
+    EXPECT_EQ(standin::msg::shown().back().help_key, "OSEDQ_NO_DATA_TO_SAVE");
+    EXPECT_EQ(tree_paths(0), waiting);
+
+    for (int report = 0; report < 100 && !shown_samples(); ++report)
+        step();
+    ASSERT_TRUE(shown_samples());
+    const auto logs_with_samples = [this]
+    {
+        QStringList names;
+        const SDR_DATA_TRIGGER* trigger = data_instance(0)->get_active_trigger();
+        for (int log = 0; log < trigger->get_num_logs(); ++log)
+            if (trigger->get_log_at(log)->is_data_available(false))
+                names << QString::fromStdString(trigger->get_log_at(log)->m_name);
+        return names;
+    };
+    const QStringList captured = logs_with_samples();
+    QTest::mouseClick(save_button(), Qt::LeftButton);
+    refresh();
+    EXPECT_EQ(logs_with_samples().size(), captured.size() + 1) << "a copy of the capture shown";
+    select({0});
+    press(ACTION_STOP);
+    end_all_runs();
+    const QString path = m_dir.filePath("autorun.vtl");
+    ASSERT_TRUE(m_frame->save_file(path));
+    close_frame(m_frame);
+    m_frame = open_frame(path);
+    EXPECT_EQ(logs_with_samples().size(), captured.size() + 1);
+    EXPECT_EQ(tree_paths(0).size(), 3 + captured.size() + 1) << "every log listed holds samples";
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
 TEST_F(log_widget_test, renaming_in_place_stores_the_name_at_every_level)

@@ -57,13 +57,13 @@ void suppress_everything()
 
 TEST(msg_sedq_catalogue, holds_every_message_of_each_kind)
 {
-    const std::map<KIND, int> expected = {{KIND::O, 55}, {KIND::OC, 3}, {KIND::YN, 9}, {KIND::YNC, 1},
+    const std::map<KIND, int> expected = {{KIND::O, 56}, {KIND::OC, 3}, {KIND::YN, 9}, {KIND::YNC, 1},
                                           {KIND::E, 8},  {KIND::I, 62}, {KIND::W, 5}};
     std::map<KIND, int> counted;
     for (const ROW& row : MSG_SEDQ::catalogue())
         ++counted[row.kind];
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(MSG_SEDQ::catalogue().size(), 143);
+    EXPECT_EQ(MSG_SEDQ::catalogue().size(), 144);
 }
 
 TEST(msg_sedq_catalogue, identifiers_and_ids_are_distinct)

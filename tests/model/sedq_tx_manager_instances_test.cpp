@@ -3,9 +3,11 @@
 #include "sedq_tx_manager_test_support.h"
 
 #include "host/hdb.h"
+#include "host/sdr/sdr_file_limits.h"
 #include "host/standin/acf_control.h"
 #include "host/standin/dbmui_control.h"
 #include "host/standin/hdb_control.h"
+#include "host/standin/sdr_file_control.h"
 #include "sedq/model/sedq_grid_rows.h"
 #include "sedq/model/sedq_repository.h"
 
@@ -273,19 +275,43 @@ TEST_F(sedq_tx_manager_instances_test, refusing_the_no_undo_question_keeps_the_a
     EXPECT_EQ(current_index(), 0);
 }
 
-TEST_F(sedq_tx_manager_instances_test, save_to_log_keeps_a_copy_and_refreshes_the_log_pane)
+// Only samples are kept: without any (no log shown, or a run's log still waiting for its data)
+// Save to Log says why and keeps nothing, as it does when the file has no room for the copy.
+TEST_F(sedq_tx_manager_instances_test, save_to_log_keeps_a_copy_of_samples_and_refuses_without_them)
 {
-    SEDQ_TX_MANAGER* manager = make_manager(true);
-    ASSERT_TRUE(manager->new_document(path("a.vtl").c_str()));
-    SEDQ_REPOSITORY::signal_nodes(manager, -1)->set_clock("clk", false);
-    standin::sdr::add_node(data_trigger(), {"n0"});
-    standin::sdr::make_log(data_trigger(), {});
-    manager->refresh_tx_cache();
-    take_hints();
-    manager->save_to_log();
-    EXPECT_EQ(manager->get_num_logs(0, 0, 0), 2);
-    EXPECT_TRUE(shown_keys().empty());
-    EXPECT_EQ(take_hints(), (std::vector<int>{H(0x2000000c), H(0x80000020)}));
+    const struct
+    {
+        const char* name;
+        bool log;
+        int depth;
+        int logs_after;
+        std::vector<std::string> shown;
+        std::vector<int> hints;
+        long long most_logs = -1;
+    } rows[] = {
+        {"a log with samples", true, 4, 2, {}, {H(0x2000000c), H(0x80000020)}},
+        {"a log waiting for its data", true, 0, 1, {"OSEDQ_NO_DATA_TO_SAVE"}, {}},
+        {"no log", false, 0, 0, {"OSEDQ_NO_DATA_TO_SAVE"}, {}},
+        {"a file with room for one log", true, 4, 1, {"OSEDQ_PAST_FILE_LIMIT"}, {}, 1},
+    };
+    for (const auto& row : rows)
+    {
+        standin::msg::reset();
+        SEDQ_TX_MANAGER* manager = make_manager(true);
+        ASSERT_TRUE(manager->new_document(path(std::string(row.name) + ".vtl").c_str()));
+        SEDQ_REPOSITORY::signal_nodes(manager, -1)->set_clock("clk", false);
+        standin::sdr::add_node(data_trigger(), {"n0"});
+        if (row.log)
+            standin::sdr::make_log(data_trigger(), {"", row.depth, {std::string(size_t(row.depth), '1')}});
+        manager->refresh_tx_cache();
+        if (row.most_logs >= 0)
+            standin::sdr_file::lower_limit(int(SDR_FILE_ELEMENT::LOG), row.most_logs);
+        take_hints();
+        manager->save_to_log();
+        EXPECT_EQ(manager->get_num_logs(0, 0, 0), row.logs_after) << row.name;
+        EXPECT_EQ(shown_keys(), row.shown) << row.name;
+        EXPECT_EQ(take_hints(), row.hints) << row.name;
+    }
 }
 
 TEST_F(sedq_tx_manager_instances_test, remove_top_entity_strips_only_a_whole_top_level)

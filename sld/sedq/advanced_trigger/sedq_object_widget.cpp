@@ -150,15 +150,15 @@ void SEDQ_OBJECT_WIDGET::on_update(QObject*, int hint)
         return;
     }
     fetch_condition();
-    ensure_result_object();
+    const bool has_result = ensure_result_object();
     // A condition coming on show stands where it was left (and saved): its objects keep their
     // places even where the listing above them has grown over them since, as after a drop; the
     // bars reach them. Only one that was never placed is laid out.
     place_unplaced_condition();
     m_settled_header_top = get_header_top();
-    // A condition shown for the first time gets the snapshot Undo returns to; it leaves the
-    // document unmarked.
-    if (m_undo_list != nullptr && m_undo_list->isEmpty())
+    // A condition shown for the first time gets the snapshot Undo returns to, its Result in it;
+    // it leaves the document unmarked.
+    if (has_result && m_undo_list != nullptr && m_undo_list->isEmpty())
     {
         m_undo_position = -1;
         save_undo_state(false);
@@ -226,21 +226,53 @@ void SEDQ_OBJECT_WIDGET::store_undo_position(int position)
 void SEDQ_OBJECT_WIDGET::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_size_known = false;
+    await_size();
     if (m_tx != nullptr)
         on_update(nullptr, SEDQ_UPDATE_TRIGGER_CANVAS);
 }
 
-// Not an edit: the Result belongs to every condition, and its first snapshot includes it.
-void SEDQ_OBJECT_WIDGET::ensure_result_object()
+void SEDQ_OBJECT_WIDGET::hideEvent(QHideEvent* event)
 {
-    if (m_object_list == nullptr || sedq_get_object_index(m_object_list, SEDQ_OBJECT::LEVEL_RESULT) >= 0)
+    QWidget::hideEvent(event);
+    m_size_known = false;
+}
+
+// Each show and each resize while the size is not known starts the wait anew; only the last
+// one counts. The page's layouts resize the canvas in the turns that follow its show.
+void SEDQ_OBJECT_WIDGET::await_size()
+{
+    const int wait = ++m_size_wait;
+    QTimer::singleShot(0, this, [this, wait] { on_size_known(wait); });
+}
+
+void SEDQ_OBJECT_WIDGET::on_size_known(int wait)
+{
+    if (wait != m_size_wait || !isVisible())
         return;
+    m_size_known = true;
+    if (m_tx != nullptr && m_object_list != nullptr &&
+        sedq_get_object_index(m_object_list, SEDQ_OBJECT::LEVEL_RESULT) < 0)
+        on_update(nullptr, SEDQ_UPDATE_TRIGGER_CANVAS);
+}
+
+// Not an edit: the Result belongs to every condition, and its first snapshot includes it. Made
+// at a size the canvas is not shown at, it would stand anywhere, even out of sight.
+bool SEDQ_OBJECT_WIDGET::ensure_result_object()
+{
+    if (m_object_list == nullptr)
+        return false;
+    if (sedq_get_object_index(m_object_list, SEDQ_OBJECT::LEVEL_RESULT) >= 0)
+        return true;
+    if (!m_size_known)
+        return false;
     QRect visible(0, 0, width(), height());
     client_to_zoom(&visible);
     const QPoint centre((visible.left() + visible.right()) / 2, (visible.top() + visible.bottom()) / 2 - 10);
     SEDQ_OBJECT* result = new SEDQ_OBJECT(get_copy(), centre, m_condition);
     result->set_type(SEDQ_OBJECT::LEVEL_RESULT);
     m_object_list->append(result);
+    return true;
 }
 
 void SEDQ_OBJECT_WIDGET::select(SEDQ_OBJECT* object)

@@ -290,6 +290,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // A page that adopts the canvas has it show the condition of its own instance and level.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Drags over the canvas (sedq_object_widget_drag.cpp): accepted from the node view of this
@@ -322,8 +323,14 @@ private:
     // Keeps the place in the condition's undo list, so that the condition shown again resumes
     // there.
     void store_undo_position(int position);
-    // A condition without a Result gets one in the middle of the visible canvas.
-    void ensure_result_object();
+    // A condition without a Result gets one in the middle of the visible canvas, once the
+    // canvas knows the size it is shown at; true when the condition has its Result.
+    bool ensure_result_object();
+    // A canvas coming on show still has the size of wherever it was last (or, never laid out,
+    // a default one): it learns its size once a turn of the event loop passed without its
+    // layout resizing it.
+    void await_size();
+    void on_size_known(int wait);
     // Runs the focus connections one way.
     void route_focus_actions(bool connect_them);
     // Lock mode 0 and not the power-up view: the graph may change, not only its settings.
@@ -441,6 +448,9 @@ private:
     int m_zoom_push_top = 0;
     // The top of the drawing area below the listing when the drawing was last laid out.
     int m_settled_header_top = 0;
+    // The canvas on show has been laid out at the size it has; the wait that may say so.
+    bool m_size_known = false;
+    int m_size_wait = 0;
     bool m_schematic_layout = false;
     bool m_angled = true;
     bool m_multiple_input = true;

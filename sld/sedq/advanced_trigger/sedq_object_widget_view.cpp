@@ -237,6 +237,8 @@ void SEDQ_OBJECT_WIDGET::resizeEvent(QResizeEvent* event)
     }
     if (event != nullptr)
         QWidget::resizeEvent(event);
+    if (event != nullptr && isVisible() && !m_size_known)
+        await_size();
 }
 
 // Scrolling moves every visible object so that the drawing stands where the bars say.

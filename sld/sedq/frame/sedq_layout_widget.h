@@ -133,7 +133,8 @@ private:
     void save_scroll_position();
     void switch_powerup_view(int hint);
     void restore_active_tab();
-    void hide_parent_if_all_hidden(QWidget* pane);
+    // Shows or hides a splitter of switchable panes as its panes are.
+    void follow_panes(QWidget* splitter);
     void apply_jtag_widget_size();
     // The instance of an instance page; 0 for a widget that is not one.
     int instance_of_page(const QWidget* page) const { return m_page_instances.value(page, 0); }

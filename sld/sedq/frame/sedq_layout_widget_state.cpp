@@ -249,7 +249,6 @@ void SEDQ_LAYOUT_WIDGET::on_resize_timer()
     {
         m_instance_widget->hide();
         m_jtag_widget->hide();
-        m_jtag_widget->parentWidget()->hide();
     }
     else
     {
@@ -283,30 +282,42 @@ void SEDQ_LAYOUT_WIDGET::apply_jtag_widget_size()
 
 // ---- pane visibility --------------------------------------------------------------------------
 
-// A splitter is hidden with its last visible pane and shown again with its first.
+// A pane hidden before it was ever shown gets no hide event, only the one every explicit hide
+// sends its parent's side: that is the one followed, so a page built with its panes closed
+// hides their splitter as a pane closed later does.
 bool SEDQ_LAYOUT_WIDGET::eventFilter(QObject* watched, QEvent* event)
 {
     auto* pane = qobject_cast<QWidget*>(watched);
-    if (pane == nullptr || pane->parentWidget() == nullptr)
-        return QSplitter::eventFilter(watched, event);
-    if (event->type() == QEvent::ShowToParent && pane->parentWidget()->isHidden())
-        pane->parentWidget()->show();
-    else if (event->type() == QEvent::Hide)
-        hide_parent_if_all_hidden(pane);
+    if (pane != nullptr && pane->parentWidget() != nullptr &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        follow_panes(pane->parentWidget());
     return QSplitter::eventFilter(watched, event);
 }
 
-// Children that are not widgets (a splitter keeps some) have no visibility and are skipped.
-void SEDQ_LAYOUT_WIDGET::hide_parent_if_all_hidden(QWidget* pane)
+namespace
 {
-    QWidget* parent = pane->parentWidget();
-    for (QObject* child : parent->children())
+// Closed by a hide of its own; a pane that merely was never shown yet is not.
+bool is_closed(const QWidget* widget)
+{
+    return widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+} // namespace
+
+// The splitter of panes that the View menu switches is on show while one of its panes is and
+// is hidden with the last. Children that are not panes (a splitter keeps some that are not
+// widgets, and its handles) do not count. A splitter is shown again only when this hid it: one
+// not yet placed in its page shows with the page.
+void SEDQ_LAYOUT_WIDGET::follow_panes(QWidget* splitter)
+{
+    bool any_open = false;
+    for (QObject* child : splitter->children())
     {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == nullptr || qobject_cast<QSplitterHandle*>(widget) != nullptr)
-            continue;
-        if (!widget->testAttribute(Qt::WA_WState_Hidden))
-            return;
+        if (widget != nullptr && qobject_cast<QSplitterHandle*>(widget) == nullptr && !is_closed(widget))
+            any_open = true;
     }
-    parent->hide();
+    if (!any_open && !is_closed(splitter))
+        splitter->hide();
+    else if (any_open && is_closed(splitter))
+        splitter->show();
 }

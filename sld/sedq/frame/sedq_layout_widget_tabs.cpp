@@ -475,6 +475,7 @@ QWidget* SEDQ_LAYOUT_WIDGET::make_hierarchy_log_part(int instance)
         hierarchy->resize(width, hierarchy->height());
     hide_if_toggle_unchecked(hierarchy, AFCQ_SEDQ_HIERARCHY_PANE_ACTION);
     hide_if_toggle_unchecked(log, AFCQ_SEDQ_LOG_PANE_ACTION);
+    follow_panes(splitter);
     connect(splitter, &QSplitter::splitterMoved, this, &SEDQ_LAYOUT_WIDGET::on_hierarchy_log_splitter_moved);
     return splitter;
 }

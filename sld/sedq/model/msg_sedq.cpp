@@ -78,6 +78,8 @@
     X(O, SUCCESSFUL_EXPORT, 268072, S,                                                                       \
       "Successfully exported data to file \"%1!s!\"/OSEDQ_SUCCESSFUL_EXPORT")                                \
     X(O, FAILED_EXPORT, 268073, NONE, "Cannot export data -- data log contains no data/OSEDQ_FAILED_EXPORT") \
+    X(O, NO_DATA_TO_SAVE, 268167, NONE,                                                                      \
+      "Cannot save to a new data log -- the data log shown contains no data/OSEDQ_NO_DATA_TO_SAVE")          \
     X(O, EXPORT_NOT_WRITTEN, 268164, S, "Cannot export data to file \"%1!s!\"/OSEDQ_EXPORT_NOT_WRITTEN")      \
     X(O, UNUSED_POST_FITTING_TRIGGERS, 268074, S,                                                            \
       "One or more trigger input nodes for instance \"%1!s!\" are incrementally routed, and all "            \

@@ -728,10 +728,18 @@ void SEDQ_TX_MANAGER::save_to_log()
         sedq_show_message(MSG_SEDQ::O::ZERO_INPUT("Trigger"));
     if (!check_nodes_allocated(m_active_instance))
         return;
+    // The repository alone decides whether the log shown holds samples to keep; a refusal it
+    // records is the file's room, anything else is that there is nothing to keep. A refusal left
+    // from before is not this one's.
+    sedq_take_refusal();
     const bool saved = m_tx_session->save_to_log(m_active_instance);
     refresh_data_log_cache();
     if (!saved)
+    {
+        if (!sedq_report_refusal())
+            sedq_show_message(MSG_SEDQ::O::NO_DATA_TO_SAVE());
         return;
+    }
     update_all_views(nullptr, sedq_hint(SEDQ_UPDATE_REFRESH | SEDQ_UPDATE_CONFIGURATION | SEDQ_UPDATE_LOG));
     update_modified_flag();
 }
