@@ -434,8 +434,8 @@ private:
     AFCQ_LOCATE_MENU* m_locate_menu = nullptr;
     std::function<QUI_FRAME_WND*()> m_document_window_maker;
     PROJECT_OPENER m_project_opener;
-    // The project the document works in, once the host opened another one; unset while it
-    // works in the open project.
+    // The project the document was opened in, kept once the host opened another one; unset
+    // while no other was opened since.
     struct PROJECT_PLACE
     {
         bool open = false; // false: the document was opened without a project

@@ -46,6 +46,12 @@ protected:
         ASSERT_EQ(m_a->parentWidget(), nullptr) << "the window stands on its own";
         m_b = open_in_host(second_document());
         ASSERT_NE(m_b, nullptr) << "Open shows the second document's window";
+        make_second_ready();
+    }
+
+    // The device holds the second document's design too.
+    virtual void make_second_ready()
+    {
         ASSERT_TRUE(wait_for_status(m_b, SEDQ_INSTANCE_WIDGET::SEDQ_READY_TO_ACQUIRE_STR));
     }
 
@@ -318,13 +324,8 @@ protected:
     QString second_document() override { return sedq_copy_demo_project(m_other); }
 
     // The device holds nothing of the project just opened: its Program makes the window ready.
-    void SetUp() override
+    void make_second_ready() override
     {
-        demo_window_test::SetUp();
-        m_a = m_frame;
-        choose(host_window(m_a), "AFCQ_DETACH_ACTION");
-        m_b = open_in_host(second_document());
-        ASSERT_NE(m_b, nullptr);
         ASSERT_TRUE(wait_for_status(m_b, SEDQ_INSTANCE_WIDGET::SEDQ_PROGRAM_DEVICE_STR));
         program_button(m_b)->click();
         ASSERT_TRUE(wait_for_status(m_b, SEDQ_INSTANCE_WIDGET::SEDQ_READY_TO_ACQUIRE_STR));

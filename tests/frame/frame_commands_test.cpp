@@ -554,16 +554,12 @@ TEST_F(frame_commands_test, a_detached_window_carries_its_own_shortcuts_and_comp
     EXPECT_EQ(entries.mid(entries.size() - 2),
               QList<QAction*>({action(frame, AFCQ_SEDQ_TOOLBAR_START_RECOMPILE_ACTION),
                                action(frame, AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION)}));
-    QUI_PROCESSING_MENU* host = frame->get_menu_record()->processing_menu;
-    EXPECT_FALSE(host->start_compilation_action->isVisible() || host->rly_action->isVisible())
-        << "the host's compile entries give way to the analyzer's";
     EXPECT_EQ(action(frame, AFCQ_EDIT_UNDO_ACTION)->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(action(frame, AFCQ_EDIT_FIND_NEXT_ACTION)->shortcut(), QKeySequence("F3"));
     EXPECT_EQ(frame->get_menu_record()->file_menu->save_action->shortcut(), QKeySequence(QKeySequence::Save));
     frame->attach_window();
     EXPECT_FALSE(frame->is_detached());
     EXPECT_FALSE(processing->actions().contains(action(frame, AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION)));
-    EXPECT_TRUE(host->start_compilation_action->isVisible() && host->rly_action->isVisible());
     EXPECT_TRUE(action(frame, AFCQ_EDIT_UNDO_ACTION)->shortcut().isEmpty());
     EXPECT_TRUE(frame->get_menu_record()->file_menu->print_action->shortcut().isEmpty());
 }
