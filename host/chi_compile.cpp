@@ -251,7 +251,10 @@ void simulate_flow(QUI_FRAME_WND* frame, int flow)
     const std::string document = frame != nullptr ? frame->get_file_path().fullpath() : std::string();
     SDR_DATA_SESSION* session =
         document.empty() ? nullptr : SDR_DATA_MANAGER::get_data_repository_manager()->get_session_opened(document.c_str());
+    // The open project may have changed since the flow started.
+    std::string elsewhere;
     const char* skipped = session == nullptr       ? "the window holds no saved analyzer document"
+                          : !frame->works_in_open_project(&elsewhere) ? elsewhere.c_str()
                           : !project.project_open     ? "no project is open, so there is no design to compile"
                           : project.project_dir.empty() ? "the project has no folder to write the programming file to"
                                                         : nullptr;

@@ -253,11 +253,13 @@ std::map<int, MSG_POST_LISTENER>& post_listeners()
     return listeners;
 }
 
-void tell(const MSG_POST_LISTENER& listener, const standin::msg::message_record& record, int depth)
+// The items of a list spoke for the document their list spoke for.
+void tell(const MSG_POST_LISTENER& listener, const standin::msg::message_record& record, int depth,
+          const std::string& speaker)
 {
-    listener(record.kind, record.id, record.text, depth);
+    listener(record.kind, record.id, record.text, depth, speaker);
     for (const standin::msg::message_record& child : record.children)
-        tell(listener, child, depth + 1);
+        tell(listener, child, depth + 1, speaker);
 }
 } // namespace
 
@@ -266,18 +268,19 @@ void MSG_BASE::post()
     if (is_null())
         return;
     msg_standin().posted.push_back(standin::msg::record_of(this));
+    msg_standin().posted.back().speaker = msg_speaker();
     // A copy: a listener may remove itself while it runs, and one may post.
     const standin::msg::message_record record = msg_standin().posted.back();
     const std::map<int, MSG_POST_LISTENER> listeners = post_listeners();
     for (const auto& [handle, listener] : listeners)
-        tell(listener, record, 0);
+        tell(listener, record, 0, record.speaker);
 }
 
 int msg_add_post_listener(MSG_POST_LISTENER listener)
 {
     static int next_handle = 0;
     for (const standin::msg::message_record& record : msg_standin().posted)
-        tell(listener, record, 0);
+        tell(listener, record, 0, record.speaker);
     post_listeners().emplace(++next_handle, std::move(listener));
     return next_handle;
 }

@@ -133,9 +133,11 @@ void msg_local_debug(char const* module, MSG_D_LEVEL level, char const* format, 
 
 // The host's message list, which its message window shows: every posted message in order.
 // A listener hears each message as it is posted: its kind letters, id and rendered text, then
-// each of its child messages (the items of a list) at `depth` 1, theirs at 2, ...
-using MSG_POST_LISTENER =
-    std::function<void(const std::string& kind, unsigned int id, const std::string& text, int depth)>;
+// each of its child messages (the items of a list) at `depth` 1, theirs at 2, ...; `speaker` is
+// the document the message spoke for when it was posted (msg_speaker then), kept with it, so
+// that a listener added later hears each earlier message with its own document.
+using MSG_POST_LISTENER = std::function<void(const std::string& kind, unsigned int id, const std::string& text,
+                                             int depth, const std::string& speaker)>;
 // Calls `listener` for every message posted so far, then for each one posted until it is
 // removed; the handle removes it.
 int msg_add_post_listener(MSG_POST_LISTENER listener);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCloseEvent;
@@ -281,6 +282,12 @@ public:
     using PROJECT_RETURN = std::function<void()>;
     using PROJECT_OPENER = std::function<PROJECT_RETURN(const QString& document)>;
     void set_project_opener(PROJECT_OPENER opener);
+    // Whether the window's document works in the open project: a document works in the project
+    // that was open when it was opened, and keeps it when the host opens another project for
+    // another document. False with the reason (naming the document and both projects) while
+    // another project is the open one: compiling or programming from the window would act on
+    // that project, and is refused.
+    bool works_in_open_project(std::string* reason) const;
     QUI_FW_STATE_ENUM get_state() const { return m_state; }
     bool is_detached() const { return m_detached; }
     QUI_FRAME_INFO* get_frame_info() const { return m_info; }
@@ -427,6 +434,16 @@ private:
     AFCQ_LOCATE_MENU* m_locate_menu = nullptr;
     std::function<QUI_FRAME_WND*()> m_document_window_maker;
     PROJECT_OPENER m_project_opener;
+    // The project the document was opened in, kept once the host opened another one; unset
+    // while no other was opened since.
+    struct PROJECT_PLACE
+    {
+        bool open = false; // false: the document was opened without a project
+        std::string dir;
+        bool operator==(const PROJECT_PLACE& other) const { return open == other.open && dir == other.dir; }
+    };
+    static PROJECT_PLACE open_project_place();
+    std::optional<PROJECT_PLACE> m_own_project;
 };
 
 // The frames of the process in creation order, with the files they show.

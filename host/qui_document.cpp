@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace
 {
@@ -109,8 +110,8 @@ bool QUI_FRAME_WND::open_file(QString const& path, bool read_only, bool add_to_r
         if (!opened)
             discard_document_window(window);
     }
-    else
-        opened = open_file(path);
+    else if ((opened = open_file(path)))
+        m_own_project.reset(); // its new document works in the project open now
     if (!opened && back_to_previous_project)
         back_to_previous_project();
     return opened;
@@ -121,11 +122,63 @@ void QUI_FRAME_WND::set_project_opener(PROJECT_OPENER opener)
     m_project_opener = std::move(opener);
 }
 
+// When the host opens another project for the document, the documents open until then keep
+// the project they worked in (a window with a document area holds none); going back to the
+// project before gives them the open one again.
 QUI_FRAME_WND::PROJECT_RETURN QUI_FRAME_WND::open_project_of(const QString& document)
 {
     QUI_FRAME_WND* main = get_main_window();
     QUI_FRAME_WND* keeper = main != nullptr ? main : this;
-    return keeper->m_project_opener ? keeper->m_project_opener(document) : PROJECT_RETURN();
+    if (!keeper->m_project_opener)
+        return {};
+    const PROJECT_PLACE before = open_project_place();
+    const PROJECT_RETURN back = keeper->m_project_opener(document);
+    if (!back || open_project_place() == before)
+        return back;
+    QList<QPointer<QUI_FRAME_WND>> kept;
+    for (QUI_FRAME_WND* frame : QUI_FRAME_MGR::get_frame_mgr()->get_opened_frame_wnd_list())
+        if (frame != this && !frame->m_own_project && frame->get_mdi_area() == nullptr)
+        {
+            frame->m_own_project = before;
+            kept << frame;
+        }
+    return [back, kept]
+    {
+        back();
+        for (const QPointer<QUI_FRAME_WND>& frame : kept)
+            if (!frame.isNull())
+                frame->m_own_project.reset();
+    };
+}
+
+QUI_FRAME_WND::PROJECT_PLACE QUI_FRAME_WND::open_project_place()
+{
+    const QUI_PRJ_UI_MGR* projects = QUI_PRJ_UI_MGR::get_prj_ui_mgr();
+    if (projects == nullptr || !projects->project_is_open())
+        return {};
+    return {true, projects->get_project_dir()};
+}
+
+bool QUI_FRAME_WND::works_in_open_project(std::string* reason) const
+{
+    const PROJECT_PLACE open = open_project_place();
+    if (!m_own_project || *m_own_project == open)
+        return true;
+    if (reason == nullptr)
+        return false;
+    const auto folder = [](const std::string& dir)
+    { return QDir::toNativeSeparators(QDir::cleanPath(QString::fromLocal8Bit(dir.c_str()))).toLocal8Bit().toStdString(); };
+    QString title = windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    const std::string document =
+        (m_file_path.is_empty() ? title : qui_detail::document_name(m_file_path, this)).toLocal8Bit().toStdString();
+    *reason = document +
+              (m_own_project->open ? " belongs to the project in " + folder(m_own_project->dir)
+                                   : std::string(" was opened without a project")) +
+              (open.open ? ", and the open project is the one in " + folder(open.dir) : ", and no project is open now") +
+              "; close " + document + " and open it again to work in " +
+              (m_own_project->open ? "its project" : "the project that is open");
+    return false;
 }
 
 bool QUI_FRAME_WND::save_file(QString const& path)
@@ -289,8 +342,9 @@ void QUI_FRAME_WND::on_new_action()
             discard_document_window(window);
         return;
     }
-    if (save_modified(true))
-        new_file();
+    // Its new document works in the project open now.
+    if (save_modified(true) && new_file())
+        m_own_project.reset();
 }
 
 void QUI_FRAME_WND::set_document_window_maker(std::function<QUI_FRAME_WND*()> maker)

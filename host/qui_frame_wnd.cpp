@@ -400,6 +400,13 @@ void QUI_FRAME_WND::start_flow(int flow, const char* text, bool save_first, bool
         return refuse_flow(qui_detail::state().flow_running ? "another compilation is running"
                                                             : "the host cannot start a compilation now");
     }
+    // A flow compiles the open project: the document of another one is not compiled into it.
+    std::string elsewhere;
+    if (!works_in_open_project(&elsewhere))
+    {
+        standin::record_call("qui:start_flow_refused(" + std::to_string(flow) + ")");
+        return refuse_flow(elsewhere.c_str());
+    }
     // A document that never had a file is given one first, as Save does; the flow compiles
     // the document under its file.
     if (save_first && m_file_path.is_empty())

@@ -1,7 +1,6 @@
 // The host's message window: a dock that lists the posted messages, and the frame's commands
 // that show it.
 #include "host/msg.h"
-#include "host/msg_speaker.h"
 #include "host/qui.h"
 #include "host/qui_private.h"
 #include "host/standin/standin.h"
@@ -38,10 +37,11 @@ bool is_problem(const std::string& kind)
     return kind == "E" || kind == "W";
 }
 
-// "Word" alone, or "Word [document]" while several documents are open and one of them spoke.
-QString said_by(const QString& word)
+// What a message is, and for which document: "Error" alone, or "Error [document]" when it spoke
+// for one (while several documents are open). The status bar and the message window both say it.
+QString label(const std::string& kind, const std::string& speaker)
 {
-    const std::string& speaker = msg_speaker();
+    const QString word = QLatin1String(look_of(kind).word);
     return speaker.empty() ? word : QStringLiteral("%1 [%2]").arg(word, QString::fromLocal8Bit(speaker.c_str()));
 }
 
@@ -58,12 +58,12 @@ public:
         auto hearing = std::make_shared<bool>(false);
         const QPointer<post_watcher> self(this);
         m_listener = msg_add_post_listener(
-            [self, hearing](const std::string& kind, unsigned int, const std::string& text, int depth)
+            [self, hearing](const std::string& kind, unsigned int, const std::string& text, int depth,
+                            const std::string& speaker)
             {
                 if (!*hearing || depth > 0 || self.isNull())
                     return;
-                const QString line = QStringLiteral("%1: %2").arg(said_by(QLatin1String(look_of(kind).word)),
-                                                                 QString::fromLocal8Bit(text.c_str()));
+                const QString line = label(kind, speaker) + QStringLiteral(": ") + QString::fromLocal8Bit(text.c_str());
                 const bool problem = is_problem(kind);
                 QMetaObject::invokeMethod(
                     self.data(), [self, line, problem] { self->show(line, problem); }, Qt::QueuedConnection);
@@ -99,10 +99,10 @@ message_window::message_window(QWidget* parent) : QDockWidget(QObject::tr("Messa
     // A message posted while the window is being built lands after the earlier ones.
     const QPointer<message_window> self(this);
     m_listener = msg_add_post_listener(
-        [self](const std::string& kind, unsigned int id, const std::string& text, int depth)
+        [self](const std::string& kind, unsigned int id, const std::string& text, int depth, const std::string& speaker)
         {
             if (!self.isNull())
-                self->add_row(kind, id, text, depth);
+                self->add_row(kind, id, text, depth, speaker);
         });
 }
 
@@ -111,19 +111,16 @@ message_window::~message_window()
     msg_remove_post_listener(m_listener);
 }
 
-// An item of a list message stands below it, indented.
-void message_window::add_row(const std::string& kind, unsigned int id, const std::string& text, int depth)
+// An item of a list message stands below it, indented; the list names the document.
+void message_window::add_row(const std::string& kind, unsigned int id, const std::string& text, int depth,
+                             const std::string& speaker)
 {
     constexpr int INDENT = 4;
     auto* list = static_cast<QListWidget*>(widget());
-    const kind_look look = look_of(kind);
-    auto* row = new QListWidgetItem(QApplication::style()->standardIcon(look.icon),
+    auto* row = new QListWidgetItem(QApplication::style()->standardIcon(look_of(kind).icon),
                                     QString(depth * INDENT, QLatin1Char(' ')) +
-                                        QStringLiteral("%1 (%2)%3: %4")
-                                            .arg(QLatin1String(look.word))
-                                            .arg(id)
-                                            .arg(depth == 0 ? said_by(QString()) : QString())
-                                            .arg(QString::fromLocal8Bit(text.c_str())),
+                                        label(kind, depth == 0 ? speaker : std::string()) +
+                                        QStringLiteral(" (%1): ").arg(id) + QString::fromLocal8Bit(text.c_str()),
                                     list);
     list->scrollToItem(row);
 }

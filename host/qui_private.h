@@ -155,7 +155,8 @@ public:
     message_window& operator=(const message_window&) = delete;
 
 private:
-    void add_row(const std::string& kind, unsigned int id, const std::string& text, int depth);
+    void add_row(const std::string& kind, unsigned int id, const std::string& text, int depth,
+                 const std::string& speaker);
 
     int m_listener = 0;
 };

@@ -6,6 +6,7 @@
 #include "host/afcq.h"
 #include "host/chi_private.h"
 #include "host/msg.h"
+#include "host/qui.h"
 #include "host/standin/sldq_control.h"
 #include "host/standin/standin.h"
 
@@ -104,9 +105,23 @@ bool listed(const std::vector<std::string>& names, const QString& name)
     return std::find(names.begin(), names.end(), name.toLocal8Bit().toStdString()) != names.end();
 }
 
-// Loads the programming file into the device on the named chain; false with the reason.
-bool program_device(const QString& hardware, const QString& device, const QString& file, std::string* reason)
+// The document window a pane lies in; null for a pane of no window (the instance wizard).
+const QUI_FRAME_WND* window_of(const QWidget* pane)
 {
+    for (const QWidget* widget = pane; widget != nullptr; widget = widget->parentWidget())
+        if (const auto* frame = qobject_cast<const QUI_FRAME_WND*>(widget))
+            return frame;
+    return nullptr;
+}
+
+// Loads the programming file into the device on the named chain; false with the reason. A
+// window's file is named within the open project, and reading it records what that project was
+// compiled to: a window whose document works in another project does not program.
+bool program_device(const QUI_FRAME_WND* window, const QString& hardware, const QString& device, const QString& file,
+                    std::string* reason)
+{
+    if (window != nullptr && !window->works_in_open_project(reason))
+        return false;
     if (file.isEmpty())
     {
         *reason = "no programming file is named";
@@ -415,7 +430,7 @@ void SLDQ_JTAG_WIDGET::on_program()
     update_status();
     report(VIEW_CHANGED | VIEW_PROGRAMMING);
     std::string reason;
-    const bool ok = program_device(hardware, device, file, &reason);
+    const bool ok = program_device(window_of(this), hardware, device, file, &reason);
     standin::record_call("sldq:program(\"" + file.toLocal8Bit().toStdString() + "\"," + (ok ? "1" : "0") + ")");
     if (!ok)
         post_error(reason);

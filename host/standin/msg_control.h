@@ -16,6 +16,7 @@ struct message_record
     std::string text; // rendered visible text
     std::string help_key;
     std::vector<message_record> children;
+    std::string speaker; // of a posted message: the document it spoke for (msg_speaker), "" for none
 };
 
 struct internal_error

@@ -191,22 +191,29 @@ TEST_F(frame_test, main_window_processing_menu_holds_only_the_analyzer_commands)
 }
 
 // Inside the host the host's own compile entries serve; a window on its own carries the
-// analyzer's (detaching adds them, attaching takes them away again).
+// analyzer's in their place (detaching adds them, attaching takes them away again).
 TEST_F(frame_test, processing_menu_offers_each_compile_command_once)
 {
     const auto compile_entries = [](SEDQ_FRAME_WND* frame)
     {
         QStringList texts;
         for (QAction* entry : frame->get_menu_record()->processing_menu->actions())
-            if (entry->text().remove('&').startsWith("Start "))
+            if (entry->isVisible() && entry->text().remove('&').startsWith("Start "))
                 texts << entry->text().remove('&');
         return texts;
     };
+    const QStringList host = {"Start Compilation", "Start Relayne Recompile"};
+    const QStringList own = {"Start Compilation", "Start Relayne"};
     SEDQ_FRAME_WND* attached = make_frame(QUI_FW_STATE_ATTACHED);
-    EXPECT_EQ(compile_entries(attached), QStringList({"Start Compilation", "Start Relayne Recompile"}));
+    EXPECT_EQ(compile_entries(attached), host);
     SEDQ_FRAME_WND* detached = make_frame(QUI_FW_STATE_DETACHED);
+    EXPECT_EQ(compile_entries(detached), own);
     const QStringList entries = tokens(detached->get_menu_record()->processing_menu->actions());
     EXPECT_EQ(entries.mid(entries.size() - 2), QStringList({"507", "508"}));
+    detached->attach_window();
+    EXPECT_EQ(compile_entries(detached), host);
+    attached->detach_window();
+    EXPECT_EQ(compile_entries(attached), QStringList({"Start Relayne", "Start Compilation"}));
 }
 
 TEST_F(frame_test, main_window_view_and_file_menus_are_pruned)

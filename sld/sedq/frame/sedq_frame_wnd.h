@@ -147,7 +147,9 @@ private:
     void borrow_rly_action();
     // Commands (sedq_frame_wnd_commands.cpp).
     void set_detached_shortcuts(bool detached);
-    void remove_compile_entries();
+    // A window on its own carries the analyzer's compile entries in its Processing menu, in place
+    // of the host's; inside the host the host's serve.
+    void own_compile_entries(bool own);
     bool run_save_as_dialog(FIO_PATH const& path, QString* chosen);
 
     // Borrowed from the host main window, which may go before this window does.

@@ -216,27 +216,39 @@ bool SEDQ_FRAME_WND::run_save_as_dialog(FIO_PATH const& path, QString* chosen)
 
 void SEDQ_FRAME_WND::detach_window()
 {
-    if (QUI_PROCESSING_MENU* processing = get_menu_record()->processing_menu)
-        append_actions(processing,
-                       {AFCQ_SEDQ_TOOLBAR_START_RECOMPILE_ACTION, AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION});
+    own_compile_entries(true);
     QUI_FRAME_WND::detach_window();
     set_detached_shortcuts(true);
 }
 
 void SEDQ_FRAME_WND::attach_window()
 {
-    remove_compile_entries();
+    own_compile_entries(false);
     QUI_FRAME_WND::attach_window();
     set_detached_shortcuts(false);
 }
 
-void SEDQ_FRAME_WND::remove_compile_entries()
+// The host's Start Compilation and Start Relayne stand in the same menu: hidden while the
+// analyzer's are there, so that each command is offered once.
+void SEDQ_FRAME_WND::own_compile_entries(bool own)
 {
-    if (QUI_PROCESSING_MENU* processing = get_menu_record()->processing_menu)
+    QUI_PROCESSING_MENU* processing = get_menu_record()->processing_menu;
+    if (processing == nullptr)
+        return;
+    // A window built on its own has them already, where the menu was made.
+    if (own)
+    {
+        if (!processing->actions().contains(action(AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION)))
+            append_actions(processing,
+                           {AFCQ_SEDQ_TOOLBAR_START_RECOMPILE_ACTION, AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION});
+    }
+    else
     {
         processing->removeAction(action(AFCQ_SEDQ_TOOLBAR_START_RECOMPILE_ACTION));
         processing->removeAction(action(AFCQ_SEDQ_TOOLBAR_START_COMPILE_ACTION));
     }
+    processing->start_compilation_action->setVisible(!own);
+    processing->rly_action->setVisible(!own);
 }
 
 // A detached window has no host main window around it to carry the shortcuts.
