@@ -54,14 +54,6 @@ bool plain_integer(const char* text, int size, qint64* value)
     *value = negative ? -magnitude : magnitude;
     return true;
 }
-// Characters of UTF-8 bytes: all but the continuation bytes.
-qint64 characters(const char* bytes, qint64 size)
-{
-    qint64 count = 0;
-    for (qint64 i = 0; i < size; ++i)
-        count += (uchar(bytes[i]) & 0xc0) != 0x80 ? 1 : 0;
-    return count;
-}
 
 // The names and values of a piece's elements, each followed by a null, one after another. The
 // room grows by doubling and stays when the piece is reused, so an element costs a copy of its
@@ -123,10 +115,9 @@ struct PIECE
     };
     struct LINES
     {
-        qint64 base = 0;          // the piece's first byte in the document
-        qint64 line = 1;          // of that byte
-        qint64 column = 0;        // characters of that line before it
-        std::vector<qint64> ends; // the piece's newlines, in the document
+        qint64 base = 0;             // the piece's first byte in the document
+        SDR_FILE_XML_POSITION start; // of that byte
+        std::vector<qint64> ends;    // the bytes of the piece that end a line, in the document
     };
 
     std::vector<char> bytes;
@@ -294,24 +285,18 @@ private:
     {
         PIECE::LINES& lines = piece->lines;
         lines.base = m_base;
-        lines.line = m_line;
-        lines.column = m_column;
+        lines.start = m_position;
         lines.ends.clear();
         const char* const bytes = piece->bytes.data();
         const qint64 size = std::max<qint64>(0, piece->size);
-        for (const char* at = bytes;; ++at) {
-            at = static_cast<const char*>(std::memchr(at, '\n', size_t(bytes + size - at)));
-            if (at == nullptr)
+        for (qint64 at = 0;; ++at) {
+            const bool after_return = at > 0 ? bytes[at - 1] == '\r' : m_position.after_return();
+            at = SDR_FILE_XML_POSITION::next_end(bytes, at, size, after_return);
+            if (at == size)
                 break;
-            lines.ends.push_back(m_base + (at - bytes));
+            lines.ends.push_back(m_base + at);
         }
-        if (!lines.ends.empty()) {
-            m_line += qint64(lines.ends.size());
-            const qint64 tail = lines.ends.back() + 1 - m_base;
-            m_column = characters(bytes + tail, size - tail);
-        } else {
-            m_column += characters(bytes, size);
-        }
+        m_position.pass(bytes, size);
         m_base += size;
     }
 
@@ -419,8 +404,7 @@ private:
     bool m_out_of_memory = false;
     qint64 m_last_end = 0;
     qint64 m_base = 0;
-    qint64 m_line = 1;
-    qint64 m_column = 0;
+    SDR_FILE_XML_POSITION m_position; // after the pieces read
     // The elements open, by the parse that stored their names (one a piece).
     struct OPEN_NAME
     {
@@ -537,12 +521,14 @@ private:
         const qint64 size = std::max<qint64>(0, m_piece->size);
         const qint64 at = std::min(std::max(m_end, lines.base), lines.base + size);
         const auto after = std::lower_bound(lines.ends.begin(), lines.ends.end(), at);
-        m_line = lines.line + (after - lines.ends.begin());
+        m_line = lines.start.line() + (after - lines.ends.begin());
         if (after == lines.ends.begin()) {
-            m_column = lines.column + characters(piece_bytes, at - lines.base);
+            m_column = lines.start.column() +
+                       SDR_FILE_XML_POSITION::characters(piece_bytes, at - lines.base, lines.start.after_return());
         } else {
             const qint64 start = *(after - 1) + 1;
-            m_column = characters(piece_bytes + (start - lines.base), at - start);
+            m_column = SDR_FILE_XML_POSITION::characters(piece_bytes + (start - lines.base), at - start,
+                                                         piece_bytes[start - 1 - lines.base] == '\r');
         }
     }
 

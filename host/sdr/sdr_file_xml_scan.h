@@ -6,14 +6,51 @@
 // out, so one hostile 500 MB attribute would cost gigabytes; the scan sees the bytes first,
 // a piece at a time, and stops at the first byte past a limit.
 //
-// It follows the XML syntax only as far as it needs to tell the pieces apart; the parser that
-// reads the same bytes afterwards judges whether they are well-formed. It runs over every byte
-// of every document opened, so it costs little beside the parse: runs of text and values are
-// skipped with a search for the byte that ends them, lines are counted per piece, and the
-// problem's text is only built for the piece that passes its limit.
+// The scan ends every construct where the parser (libexpat) ends the token it buffers, so that
+// no token the parser holds outgrows the piece the scan counted:
+// - a comment ends at the first "-->" after its "<!--" ("<!-->" is not one), a CDATA section
+//   at the first "]]>", a processing instruction at the first "?>" after its "<?";
+// - an attribute value at the next quote of its kind;
+// - outside the root element the parser reads a quote as the start of a literal, which runs to
+//   the next quote of its kind over any '<' and '>': such a literal is part of the text there;
+// - the document type from "<!" to the '>' that closes it, one piece over its quoted literals,
+//   comments and processing instructions (whatever brackets they hold) and its internal subset
+//   (from '[' to ']'), whose declarations end at '>' without ending it.
+// Where the parser finds the document not well-formed, it stops there and holds nothing past
+// it; the scan follows the syntax only as far as it needs to tell the pieces apart, and leaves
+// that judgement to the parser. A document the parser reads is refused only for a piece past
+// its limit. The scan runs over every byte of every document opened, so it costs little beside
+// the parse: runs of text and values are skipped with a search for the byte that ends them,
+// lines are counted per piece, and the problem's text is only built for the piece that passes
+// its limit.
 
-#include <QByteArray>
 #include <QString>
+
+// Lines and columns as the XML parser counts them, so that a refusal of the scan, of the parser
+// and of the reader name a place the same way: a line ends at a line feed, a carriage return or
+// the two together; a column is a character, however many bytes of UTF-8 it takes (a byte
+// order mark is one).
+class SDR_FILE_XML_POSITION
+{
+public:
+    // Moves past the next `length` bytes of the stream.
+    void pass(const char* data, qint64 length);
+    qint64 line() const { return m_line; }               // 1-based
+    qint64 column() const { return m_column; }           // characters of the line before the position
+    bool after_return() const { return m_after_return; } // the last byte passed is a carriage return
+
+    // The first byte from `from` on that ends a line, or `length`. `after_return`: the byte
+    // before `from` is a carriage return (a line feed after one ends no line of its own).
+    static qint64 next_end(const char* data, qint64 from, qint64 length, bool after_return);
+    // The columns `length` bytes take on one line (the feed of a return and feed takes none).
+    static qint64 characters(const char* data, qint64 length, bool after_return);
+    static bool continues(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+
+private:
+    qint64 m_line = 1;
+    qint64 m_column = 0;
+    bool m_after_return = false;
+};
 
 class SDR_FILE_XML_SCAN
 {
@@ -27,7 +64,8 @@ public:
     explicit SDR_FILE_XML_SCAN(const LIMITS& limits) : m_limits(limits) {}
 
     // Scans the next `length` bytes; false at the first piece past its limit, with the problem
-    // and its line and column (1-based, in bytes).
+    // and the line and column (1-based, as SDR_FILE_XML_POSITION counts them) of the character
+    // that holds the first byte past the limit.
     bool scan(const char* data, qint64 length);
     const QString& problem() const { return m_problem; }
     qint64 line() const { return m_line; }
@@ -36,19 +74,32 @@ public:
 private:
     enum class STATE
     {
-        TEXT,
-        OPEN,        // after '<'
-        BANG,        // after "<!": a comment, a CDATA section or the document type
+        TEXT,         // character data, or what lies outside the root element
+        LITERAL,      // a quoted literal outside the root element, part of the text there
+        OPEN,         // after '<'
+        BANG,         // after "<!": a comment, a CDATA section or the document type
+        COMMENT_OPEN, // the second '-' of "<!--"
         COMMENT,
+        CDATA_OPEN, // "CDATA[" of "<![CDATA["
         CDATA,
-        DECLARATION, // the document type, with its internal subset
         INSTRUCTION,
-        ELEMENT,     // the element's name
+        DOCTYPE,         // the document type, with its internal subset
+        DOCTYPE_LITERAL, // a quoted literal in it
+        DOCTYPE_OPEN,    // after '<' in it
+        DOCTYPE_BANG,    // after "<!" in it: a comment or a declaration
+        ELEMENT,         // the element's name
         END_ELEMENT,
-        TAG,         // between attributes
-        ATTRIBUTE,   // an attribute's name
-        EQUALS,      // between the name and the value
+        TAG,       // between attributes
+        ATTRIBUTE, // an attribute's name
+        EQUALS,    // between the name and the value
         VALUE
+    };
+    // Where the document type stands: before its internal subset, in it, after it.
+    enum class SUBSET
+    {
+        BEFORE,
+        IN,
+        AFTER
     };
     // Which piece passed its limit, for the message.
     enum class PIECE
@@ -101,8 +152,10 @@ private:
     };
     qint64 scan_markup(const char* data, qint64 from, qint64 length);
     bool run_to(CURSOR& cursor, qint64 stop, qint64 limit, PIECE piece, SHOWN_NAME* name);
+    bool count_one(CURSOR& cursor, qint64 limit, PIECE piece);
     bool start_name(CURSOR& cursor, SHOWN_NAME* name, PIECE piece);
     STATE text(CURSOR& cursor);
+    STATE literal(CURSOR& cursor);
     STATE open(CURSOR& cursor);
     STATE element(CURSOR& cursor);
     STATE end_element(CURSOR& cursor);
@@ -111,22 +164,28 @@ private:
     STATE equals(CURSOR& cursor);
     STATE value(CURSOR& cursor);
     void step(char c);
+    void bang(char c);
+    void doctype(char c);
+    void take(PIECE piece);
+    void close();
     void enter(STATE state);
-    bool over(qint64 limit, PIECE piece);
     void fail(qint64 limit, PIECE piece);
-    void count_lines(const char* data, qint64 length);
+    void locate(const char* data, qint64 at);
 
     LIMITS m_limits;
     STATE m_state = STATE::TEXT;
-    qint64 m_run = 0;          // bytes of the current piece
-    SHOWN_NAME m_element;      // the current element's name, for messages
-    SHOWN_NAME m_attribute;    // the current attribute's name
-    QByteArray m_bang;         // what follows "<!" until it is known which kind it is
+    qint64 m_run = 0;       // bytes of the current piece
+    SHOWN_NAME m_element;   // the current element's name, for messages
+    SHOWN_NAME m_attribute; // the current attribute's name
     char m_quote = 0;
-    char m_last[2] = {0, 0};   // the two bytes before, for the ends of comments and sections
-    char m_tail[2] = {0, 0};   // the last two bytes of the pieces before
-    int m_depth = 0;           // brackets of the document type's internal subset
-    qint64 m_line = 1;
+    int m_seen = 0;            // closing bytes just seen: the "--" of a comment, "]]" or '?'
+    int m_opening = 0;         // bytes of "CDATA[" still to come
+    bool m_in_doctype = false; // a comment or instruction is part of the document type
+    SUBSET m_subset = SUBSET::BEFORE;
+    qint64 m_depth = 0;               // elements open: outside the root element at 0
+    bool m_slash = false;             // the tag's last byte was '/': it opens no element
+    SDR_FILE_XML_POSITION m_position; // after the bytes scanned
+    qint64 m_line = 0;
     qint64 m_column = 0;
     bool m_failed = false;
     QString m_problem;
