@@ -1,5 +1,6 @@
 // Document XML: the bounds scan (the piece past its limit, its line and column, whatever pieces
 // the bytes arrive in) and the checked reading of elements and attributes.
+#include "fuzz/sdr_file_xml_scan_against_expat.h"
 #include "host/sdr/sdr_file_xml_input.h"
 #include "host/sdr/sdr_file_xml_scan.h"
 
@@ -81,6 +82,21 @@ const CASE CASES[] = {
     {"CDATA section", "<r><![CDATA[0123456789abcdef0123456789abcdefg]]>", "a CDATA section is longer than the 32 bytes it may hold", 1, 45},
     {"processing instruction", "<?0123456789abcdef0123456789abcdefg?>", "a processing instruction is longer than the 32 bytes it may hold", 1, 35},
     {"document type", "<!DOCTYPE [0123456789abcdef0123456789]>", "the document type is longer than the 32 bytes it may hold", 1, 35},
+    // Each construct ends where the parser ends it, whatever it holds.
+    {"comment opened as <!-->", "<r><!--><e/><e/><e/><e/><e/><e/><e/><e/>--></r>", "a comment is longer than the 32 bytes it may hold", 1, 40},
+    {"'>' in a system literal of the document type", "<!DOCTYPE r SYSTEM \"><e/><e/><e/><e/><e/>\"><r/>",
+     "the document type is longer than the 32 bytes it may hold", 1, 35},
+    {"']' in a comment of the internal subset", "<!DOCTYPE r [<!-- ] --><!-- 0123456789 -->]><r/>",
+     "the document type is longer than the 32 bytes it may hold", 1, 35},
+    {"']' in an instruction of the internal subset", "<!DOCTYPE r [<?p ] ?><?q 0123456789 ?>]><r/>",
+     "the document type is longer than the 32 bytes it may hold", 1, 35},
+    {"'[' in a literal of the internal subset", "<!DOCTYPE r[<!ENTITY e '['>]><r><e/><e/><e/><e/><e/></r>", "", 0, 0},
+    {"'[' in a comment of the internal subset", "<!DOCTYPE r[<!--[-->]><r><e/><e/><e/><e/><e/></r>", "", 0, 0},
+    {"literal after the root element", "<r/>\"<e/><e/><e/><e/><e/><e/><e/><e/>\"", "a text is longer than the 32 bytes it may hold", 1, 37},
+    // Lines and columns as the parser counts them.
+    {"lines ended by returns", "<r>\r<e/>\r\r\n<e a='0123456789abc'/>", "the value of attribute \"a\" of <e> is longer than the 12 bytes it may hold", 4, 19},
+    {"columns of characters", "<r>\n\xc3\xa9\xc3\xa9\xc3\xa9<e a='x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'/>",
+     "the value of attribute \"a\" of <e> is longer than the 12 bytes it may hold", 2, 16},
 };
 
 // A table of cases, each scanned whole, a byte at a time and in every piece size between: the
@@ -98,6 +114,46 @@ TEST(sdr_file_xml_scan, limits_are_passed_at_the_same_byte_whatever_the_pieces)
                 EXPECT_EQ(result.column, c.column);
             }
         }
+    }
+}
+
+// Documents of every construct, split in two at every byte and into pieces of a byte, read by
+// the scan and by the parser: the scan refuses where the parser reads a piece past its limit,
+// at the line and column the parser counts, and nowhere else (see the fuzz target's header).
+TEST(sdr_file_xml_scan, ends_every_construct_where_the_parser_does)
+{
+    const std::string documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<v a=\"1\">\n <s n='s'>\n  <e n=\"1\"/> text &amp; more\n </s>\n</v>\n",
+        "<r><!--><e/><e/><e/><e/><e/><e/><e/><e/>--></r>",
+        "<!-- a - b --><r><!----><!-- - --><!-- 0123456789abcdef0123456789abcd --></r><!-- after -->",
+        "<r><!-- a -- b --></r>",
+        "<!DOCTYPE r SYSTEM \"><e/><e/><e/><e/><e/>\"><r/>",
+        "<!DOCTYPE r PUBLIC 'p>' 's>'><r/>",
+        "<!DOCTYPE r [<!-- ] --><!-- 0123456789 -->]><r/>",
+        "<!DOCTYPE r [<?p ] ?><?q 0123456789 ?>]><r/>",
+        "<!DOCTYPE r[<!ENTITY e '['>]><r><e/><e/><e/><e/><e/></r>",
+        "<!DOCTYPE r [\n<!ELEMENT r (#PCDATA|e)*>\n<!ATTLIST r a CDATA \"]>\">\n<!NOTATION n SYSTEM \"[\">\n%p;\n]>\n<r a=\"1\">x</r>",
+        "<!DOCTYPE r <!-- > <e/><e/><e/><e/><e/><e/><e/><e/><e/><e/> --> ><r/>",
+        "<r><![CDATA[ a ]] b > ]]]]><![CDATA[]]><![CDATA[0123456789abcdef0123456789abcdef]]></r>",
+        "<?xml version=\"1.0\"?><?p?><r><?q x?y?><?r 0123456789abcdef0123456789abc?></r><?s ?>",
+        "<r a=\"1\" b='2' c = \"x'y\" d='x\"y' e=\"&lt;&#62;\">\n<e f=\"0123456789abcdef\"/><e g=\"0123456789abcdefg\"/></r>",
+        "<r>\r<e a=\"1\"/>\r\r\n<e a=\"2\"/>\n\r<e a=\"0123456789abcdefgh\"/></r>",
+        "<r>\xc3\xa9\xc3\xa9\xe2\x82\xac<e a=\"x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"/>\xf0\x9f\x98\x80</r>",
+        "\xef\xbb\xbf<r>\xc3\xa9<e a=\"0123456789abcdefg\"/></r>",
+        "<r/>\"<e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/>\"",
+        "'<e/><e/><e/><e/><e/><e/><e/><e/><e/><e/>'<r/>",
+        "<r>0123456789abcdef0123456789abcdef0</r>",
+        "<r></r        ><r2/>",
+        "<r></r\r\n>\r\n",
+    };
+    for (const std::string& document : documents) {
+        for (qint64 cut = 0; cut <= qint64(document.size()); ++cut)
+            EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, {cut}, {8, 16, 32}), "")
+                << document << ", cut at " << cut;
+        std::vector<qint64> bytes(document.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = qint64(i);
+        EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, bytes, {8, 16, 32}), "") << document << ", bytes";
     }
 }
 
@@ -239,9 +295,21 @@ TEST(sdr_file_xml_input, an_end_is_named_as_its_start_whatever_piece_holds_it)
             EXPECT_EQ(names_after_skips(row.xml, ahead), row.read) << row.name << (ahead ? ", parsed ahead" : "");
 }
 
+namespace
+{
+// `head`, `unit` repeated to past `bytes`, then `tail`.
+QByteArray repeated_document(const QByteArray& head, const QByteArray& unit, qint64 bytes, const QByteArray& tail)
+{
+    return head + unit.repeated(int(bytes / unit.size()) + 1) + tail;
+}
+const qint64 NINE_MIB = qint64(9) << 20;
+} // namespace
+
 // Malformed XML is refused where the parser found it; the elements in front of it are read.
+// Every refusal names its line and column as the parser counts them.
 TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
 {
+    const std::string long_name(64, 'e');
     const READ_ROW rows[] = {
         {"mismatched end tag", "<r><e n=\"1\"/>\n<e n=\"2\"></f></r>",
          "1 2 f.vtl: document.xml: line 2, column 12: malformed XML: mismatched tag"},
@@ -256,6 +324,26 @@ TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
         many_lines_then("<e n=\"2\"></f></r>", "2 f.vtl: document.xml: line 12002, column 16: malformed XML: mismatched tag"),
         many_lines_then("<e n=\"x\"/></r>",
                         "-1 f.vtl: document.xml: line 12002, column 14: <e>: bad number \"x\" in attribute \"n\""),
+        {"comment opened as <!-->", repeated_document("<r><!-->", "<e/>", NINE_MIB, "--></r>"),
+         "f.vtl: document.xml: line 1, column 8388616: a comment is longer than the 8388608 bytes it may hold"},
+        {"'>' in a system literal", repeated_document("<!DOCTYPE r SYSTEM \"a>", "<e/>", NINE_MIB, "\"><r/>"),
+         "f.vtl: document.xml: line 1, column 8388611: the document type is longer than the 8388608 bytes it may hold"},
+        {"']' in a comment of the internal subset",
+         repeated_document("<!DOCTYPE r [<!-- ] -->", "<!-- c -->", NINE_MIB, "]><r/>"),
+         "f.vtl: document.xml: line 1, column 8388611: the document type is longer than the 8388608 bytes it may hold"},
+        {"']' in an instruction of the internal subset",
+         repeated_document("<!DOCTYPE r [<?p ] ?>", "<?q?>", NINE_MIB, "]><r/>"),
+         "f.vtl: document.xml: line 1, column 8388611: the document type is longer than the 8388608 bytes it may hold"},
+        {"'[' in a literal of the internal subset",
+         repeated_document("<!DOCTYPE r [<!NOTATION n SYSTEM \"[\">]><r><f>", "<g/>\n", 10000000, "</f></r>"), "-1 "},
+        {"the reader's place after returns", "<r>\r<e n=\"1\"/>\r\r\n<e n=\"x\"/></r>",
+         "1 -1 f.vtl: document.xml: line 4, column 10: <e>: bad number \"x\" in attribute \"n\""},
+        {"the scan's place after returns", "<r>\r\r<" + QByteArray(1025, 'e') + "/></r>",
+         "f.vtl: document.xml: line 3, column 1026: the name of element <" + long_name +
+             "...> is longer than the 1024 bytes it may hold"},
+        {"the scan's place in characters", "<r>\xc3\xa9\xe2\x82\xac<" + QByteArray(1025, 'e') + "/></r>",
+         "f.vtl: document.xml: line 1, column 1031: the name of element <" + long_name +
+             "...> is longer than the 1024 bytes it may hold"},
     };
     for (const READ_ROW& row : rows)
         expect_read(row);
