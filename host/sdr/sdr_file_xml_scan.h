@@ -10,7 +10,8 @@
 // no token the parser holds outgrows the piece the scan counted:
 // - a comment ends at the first "-->" after its "<!--" ("<!-->" is not one), a CDATA section
 //   at the first "]]>", a processing instruction at the first "?>" after its "<?";
-// - an attribute value at the next quote of its kind;
+// - an attribute value at the next quote of its kind; an end tag at its '>' (its name and the
+//   blanks after it are one piece, within the limit of a name);
 // - outside the root element the parser reads a quote as the start of a literal, which runs to
 //   the next quote of its kind over any '<' and '>': such a literal is part of the text there;
 // - the document type from "<!" to the '>' that closes it, one piece over its quoted literals,
@@ -19,9 +20,10 @@
 // Where the parser finds the document not well-formed, it stops there and holds nothing past
 // it; the scan follows the syntax only as far as it needs to tell the pieces apart, and leaves
 // that judgement to the parser. A document the parser reads is refused only for a piece past
-// its limit. The scan runs over every byte of every document opened, so it costs little beside
-// the parse: runs of text and values are skipped with a search for the byte that ends them,
-// lines are counted per piece, and the problem's text is only built for the piece that passes
+// its limit. (A document that opens as UTF-16 is read by the parser as UTF-16: the bounds are
+// in bytes of UTF-8, and hold only for a document in it.) The scan runs over every byte of every document
+// opened, so it costs little beside the parse: runs of text and values are skipped with a search for the byte
+// that ends them, lines are counted per piece, and the problem's text is only built for the piece that passes
 // its limit.
 
 #include <QString>
