@@ -898,6 +898,11 @@ TEST_F(runtime_setting_run, undo_of_duplicate_trigger_gives_the_power_up_trigger
     };
     const QString own = QStringLiteral("110 / 114");
     const QString copied = QStringLiteral("110 / 110");
+    // The window left on the Data tab, where it opens again.
+    QTabWidget* tabs = m_frame->get_layout_widget()->get_data_setup_tab_widget(SEDQ_CURRENT);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    refresh();
+    ASSERT_EQ(tabs->currentIndex(), 0);
     for (const bool shown : {false, true})
     {
         const char* row = shown ? "shown on its canvas" : "never shown";
