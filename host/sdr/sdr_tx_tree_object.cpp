@@ -24,6 +24,11 @@ public:
 class ATTRIBUTE_STATE : public SDR_TREE_UNDO_STATE
 {
 public:
+    bool same_content(const SDR_TREE_UNDO_STATE& other) const override
+    {
+        const auto* state = dynamic_cast<const ATTRIBUTE_STATE*>(&other);
+        return state != nullptr && state->attributes == attributes;
+    }
     SDR_TREE_ATTRIBUTES attributes;
 };
 
@@ -52,6 +57,11 @@ void SDR_TX_TREE_OBJECT::set_undo_state(const SDR_TREE_UNDO_STATE_PTR& state)
         return;
     for (const auto& attribute : saved->attributes)
         set_attribute(attribute.first.c_str(), attribute.second.c_str());
+}
+
+SDR_TREE_UNDO_STATE_PTR SDR_TX_TREE_OBJECT::get_undo_state_at_open()
+{
+    return get_undo_state();
 }
 
 void SDR_TX_TREE_OBJECT::add_attribute(char const* key, char const* value)

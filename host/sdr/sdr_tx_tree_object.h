@@ -15,6 +15,10 @@ class SDR_TREE_UNDO_STATE
 {
 public:
     virtual ~SDR_TREE_UNDO_STATE() = default;
+    // Whether `other`, a state of the same node, holds what this one does, leaving aside how
+    // the node is shown (where its parts stand, what is selected): a bracket that changed only
+    // that records no step. By default only the same state does.
+    virtual bool same_content(const SDR_TREE_UNDO_STATE& other) const { return this == &other; }
 };
 using SDR_TREE_UNDO_STATE_PTR = std::shared_ptr<const SDR_TREE_UNDO_STATE>;
 
@@ -45,6 +49,11 @@ public:
     // and changes a little per step, keeps a form of its own.
     virtual SDR_TREE_UNDO_STATE_PTR get_undo_state();
     virtual void set_undo_state(const SDR_TREE_UNDO_STATE_PTR& state);
+    // What a bracket opening keeps as the node's state before its edit. By default the state
+    // now; a node whose editor changes it ahead of the bracket that records the change (a
+    // drawing under the pointer) gives the state it held when the last step closed or was put
+    // back, which get_undo_state() and set_undo_state() keep.
+    virtual SDR_TREE_UNDO_STATE_PTR get_undo_state_at_open();
 
     // Appends one attribute of the node being written to the current sink. Called by
     // get_attributes() implementations; without a sink (outside a save) it is reported and dropped.

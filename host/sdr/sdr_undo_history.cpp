@@ -41,13 +41,16 @@ void restore_keeping_marks(QSharedDataPointer<STATE>& block, const QSharedDataPo
         rows[change.first].invalid = change.second->invalid;
     }
 }
-// A condition not yet shown keeps nothing for undo (no state): it has nothing to put back.
-void capture_trees(const SDR_DATA_TRIGGER& trigger, std::vector<std::pair<SDR_TX_TREE_OBJECT*, SDR_TREE_UNDO_STATE_PTR>>* trees)
+// Each tree node says what it holds, whoever changed it (an editor, a duplication, a command);
+// a bracket opening asks for what it held when the last step closed. A node that keeps nothing
+// (no state) has nothing to put back.
+void capture_trees(const SDR_DATA_TRIGGER& trigger, bool opening,
+                   std::vector<std::pair<SDR_TX_TREE_OBJECT*, SDR_TREE_UNDO_STATE_PTR>>* trees)
 {
-    const auto keep = [trees](SDR_TX_TREE_OBJECT* tree) {
+    const auto keep = [trees, opening](SDR_TX_TREE_OBJECT* tree) {
         if (tree == nullptr)
             return;
-        SDR_TREE_UNDO_STATE_PTR state = tree->get_undo_state();
+        SDR_TREE_UNDO_STATE_PTR state = opening ? tree->get_undo_state_at_open() : tree->get_undo_state();
         if (state != nullptr)
             trees->emplace_back(tree, std::move(state));
     };
@@ -89,7 +92,7 @@ bool SDR_UNDO_HISTORY::begin()
     if (m_depth++ > 0)
         return true;
     m_open = std::make_unique<SDR_UNDO_STEP>(this, SDR_UNDO_STEP::EDIT);
-    m_open->before = capture();
+    m_open->before = capture(true);
     // An atomic action that edits while its step is being undone or redone must not record a
     // step of its own: that would drop the redo tail, and with it the step being run.
     m_open_void = m_restoring;
@@ -116,11 +119,11 @@ bool SDR_UNDO_HISTORY::end()
     // A step that is not kept takes its table changes with it: they become permanent.
     if (m_open_void || m_instance->m_session == nullptr)
         return true;
+    step->after = capture(false);
     bool changed = m_instance->m_change_count != m_changes_at_begin || !step->tables.empty() ||
-                   plugin_groups_changed(step->before);
+                   plugin_groups_changed(step->before) || trees_changed(step->before, step->after);
     if (!changed && step->actions.empty())
         return true;
-    step->after = capture();
     push(std::move(step));
     return true;
 }
@@ -306,7 +309,7 @@ void SDR_UNDO_HISTORY::append_atomic_action(SDR_TX_UNDO_ACTION_ATOMIC* action)
     }
     // Outside a bracket the action becomes a step of its own around the current state.
     auto step = std::make_unique<SDR_UNDO_STEP>(this, SDR_UNDO_STEP::EDIT);
-    step->before = capture();
+    step->before = capture(false);
     step->after = step->before;
     step->actions.emplace_back(action);
     push(std::move(step));
@@ -329,7 +332,7 @@ void SDR_UNDO_HISTORY::clear()
         m_open_void = true;
 }
 
-SDR_INSTANCE_SNAPSHOT SDR_UNDO_HISTORY::capture() const
+SDR_INSTANCE_SNAPSHOT SDR_UNDO_HISTORY::capture(bool opening) const
 {
     SDR_INSTANCE_SNAPSHOT snapshot;
     snapshot.instance = m_instance->m_state;
@@ -343,7 +346,7 @@ SDR_INSTANCE_SNAPSHOT SDR_UNDO_HISTORY::capture() const
         snapshot.signal_sets.push_back(set->m_state);
         for (const auto& trigger : set->m_triggers) {
             snapshot.triggers.push_back(trigger->m_state);
-            capture_trees(*trigger, &snapshot.trees);
+            capture_trees(*trigger, opening, &snapshot.trees);
             for (const auto& log : trigger->m_logs)
                 snapshot.log_names.emplace_back(log.get(), log->m_name);
         }
@@ -381,6 +384,18 @@ void SDR_UNDO_HISTORY::restore(const SDR_INSTANCE_SNAPSHOT& snapshot)
         *entry.first = entry.second;
         entry.first->set_table_handle(handle);
     }
+}
+
+// A tree node made inside the bracket has no state before it: only a change of what a node
+// held counts.
+bool SDR_UNDO_HISTORY::trees_changed(const SDR_INSTANCE_SNAPSHOT& before, const SDR_INSTANCE_SNAPSHOT& after)
+{
+    for (const auto& entry : after.trees)
+        for (const auto& earlier : before.trees)
+            if (earlier.first == entry.first && earlier.second != entry.second &&
+                !earlier.second->same_content(*entry.second))
+                return true;
+    return false;
 }
 
 bool SDR_UNDO_HISTORY::plugin_groups_changed(const SDR_INSTANCE_SNAPSHOT& before) const

@@ -98,7 +98,10 @@ public:
     SDR_UNDO_STEP* open_step() { return m_open.get(); }
 
 private:
-    SDR_INSTANCE_SNAPSHOT capture() const;
+    // `opening`: the tree nodes as they were when the last step closed (see
+    // SDR_TX_TREE_OBJECT::get_undo_state_at_open).
+    SDR_INSTANCE_SNAPSHOT capture(bool opening) const;
+    static bool trees_changed(const SDR_INSTANCE_SNAPSHOT& before, const SDR_INSTANCE_SNAPSHOT& after);
     void restore(const SDR_INSTANCE_SNAPSHOT& snapshot);
     bool plugin_groups_changed(const SDR_INSTANCE_SNAPSHOT& before) const;
     void push(std::unique_ptr<SDR_UNDO_STEP> step);

@@ -870,6 +870,66 @@ TEST_F(runtime_setting_run, the_power_up_capture_uses_the_power_up_values)
     EXPECT_TRUE(standin::msg::internal_errors().empty());
 }
 
+// Duplicate Trigger on the instance's row copies the run-time value (110) onto the power-up
+// trigger, which held its own (114); Edit > Undo from the instance list gives it back and Redo
+// copies it again, and the file saved after the Undo holds it: whether the condition was on show
+// on its canvas since the document was opened or not.
+TEST_F(runtime_setting_run, undo_of_duplicate_trigger_gives_the_power_up_trigger_back_its_values)
+{
+    bus_value_properties(SERIAL_INSTANCE, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
+        switch_runtime_box(dialog, QStringLiteral("Bus Value"));
+    });
+    select({SERIAL_INSTANCE});
+    press(ACTION_ENABLE_POWERUP);
+    ASSERT_TRUE(tx()->is_powerup_trigger(SERIAL_POWER_UP));
+    bus_value_properties(SERIAL_POWER_UP, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
+        canvas_user_steps::type_setting(dialog, QStringLiteral("Bus Value"), QStringLiteral("114"));
+    });
+    // The Bus Value's value in each trigger, as the document holds it.
+    const auto values = [this] {
+        for (const SEDQ_OBJECT* object : *serial_condition(tx())->get_object_list())
+            if (object->get_type() == SEDQ_OBJECT::BUS_VALUE)
+            {
+                const SEDQ_PROPERTY& bag = object->get_property();
+                return bag.get_string_data(SEDQ_PROPERTY::BUS_VALUE, SEDQ_PROPERTY::NORMAL_COPY).value + " / " +
+                       bag.get_string_data(SEDQ_PROPERTY::BUS_VALUE, SEDQ_PROPERTY::POWERUP_COPY).value;
+            }
+        return QStringLiteral("no Bus Value");
+    };
+    const QString own = QStringLiteral("110 / 114");
+    const QString copied = QStringLiteral("110 / 110");
+    // The window left on the Data tab, where it opens again.
+    QTabWidget* tabs = m_frame->get_layout_widget()->get_data_setup_tab_widget(SEDQ_CURRENT);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    refresh();
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    for (const bool shown : {false, true})
+    {
+        const char* row = shown ? "shown on its canvas" : "never shown";
+        save_and_reopen();
+        ASSERT_EQ(values(), own) << row;
+        ASSERT_TRUE(serial_condition(tx())->get_undo_list()->isEmpty()) << row << ": not on show since the open";
+        if (shown)
+        {
+            canvas_of(SERIAL_INSTANCE);
+            ASSERT_FALSE(serial_condition(tx())->get_undo_list()->isEmpty()) << row;
+        }
+        select({SERIAL_INSTANCE});
+        pane()->get_tree()->setFocus(Qt::OtherFocusReason);
+        press(ACTION_DUPLICATE);
+        EXPECT_EQ(values(), copied) << row << ": Duplicate Trigger";
+        ASSERT_TRUE(m_canvas == nullptr || !m_canvas->holds_focus());
+        press(AFCQ_EDIT_UNDO_ACTION);
+        EXPECT_EQ(values(), own) << row << ": Undo";
+        press(AFCQ_EDIT_REDO_ACTION);
+        EXPECT_EQ(values(), copied) << row << ": Redo";
+        press(AFCQ_EDIT_UNDO_ACTION);
+        save_and_reopen();
+        EXPECT_EQ(values(), own) << row << ": saved after the Undo";
+    }
+    EXPECT_TRUE(standin::msg::internal_errors().empty());
+}
+
 // The flow counts the samples of Condition 2 (busy while the byte is 'n') and triggers at a
 // count. With "Comparison values" configurable at run time the count is loaded with the run:
 // 40 would be reached at 144, after frame 2's busy samples 104 .. 143; 41 waits for the next 'n'

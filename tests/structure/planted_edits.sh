@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # name | line planted at the end of a view source | expected reason, empty when allowed
+# [| the folder of the library planted in instead of sedq/view, with one of its sources]
 cases=(
   "bracket by hand|void planted(SEDQ_TX_MANAGER* m) { m->begin_action(-1); }|edit bracket opened or closed by hand"
   "bracket closed by hand|void planted(SEDQ_TX_MANAGER* m) { m->end_action(SEDQ_CHECK_COMPILATION, -1); }|edit bracket opened or closed by hand"
@@ -33,6 +34,14 @@ cases=(
   "a pane's comparison of a field|void planted(const SDR_DATA_LOG* log) { bool same = log->m_signal_set->m_name == \"x\"; (void)same; }|"
   "const cast of a pane's own object|void planted(const QWidget* w) { const_cast<QWidget*>(w)->update(); }|"
   "generic lambda calling a model setter|void planted(SEDQ_TX_MANAGER* m) { [](auto* model) { model->set_sample_depth(QString()); }(m); }|"
+  "stored object renamed by a pane|void planted(SEDQ_OBJECT* object) { object->set_name(\"x\"); }|stored condition object written outside the canvas (set_name)"
+  "stored object's property set through its bag|void planted(SEDQ_OBJECT* object) { object->get_property().set(SEDQ_PROPERTY::BUS_VALUE, QString(\"5\")); }|stored condition object written outside the canvas (set)"
+  "property bag declared by reference|void planted(SEDQ_PROPERTY& bag) { bag.set(SEDQ_PROPERTY::NAME, QString()); }|stored condition object written outside the canvas (set)"
+  "element of a condition's list in a range-for|void planted(SEDQ_OBJECT_WIDGET* c) { for (SEDQ_OBJECT* object : *c->get_object_list()) object->select(true, false, false); }|stored condition object written outside the canvas (select)"
+  "the canvas's selected object moved|void planted(SEDQ_OBJECT_WIDGET* c) { c->get_selected_item()\n    ->move(1, 2); }|stored condition object written outside the canvas (move)"
+  "a condition duplicated by a pane|void planted(SDR_TX_TRIGGER* t) { SEDQ_TRIGGER_OBJECT* condition = sedq_advanced_trigger_root(t, 0); condition->duplicate_trigger(true); }|stored condition object written outside the canvas (duplicate_trigger)"
+  "stored object read by a pane|void planted(SEDQ_OBJECT* object) { bool named = object->get_name().isEmpty() && object->is_selected(); (void)named; }|"
+  "canvas's own write of a stored object|void planted(SEDQ_OBJECT* object) { object->set_name(\"x\"); }||sedq/advanced_trigger:sedq_object_widget_commands.cpp"
 )
 
 root=$work/root
@@ -43,29 +52,32 @@ cp -r "$source_root/sld" "$root/sld"
 view=sld/sedq/view
 plants=()
 for i in "${!cases[@]}"; do
-  IFS='|' read -r _ line _ <<<"${cases[$i]}"
-  target=$view/planted_$i.cpp
-  cp "$source_root/$view/sedq_view_commands.cpp" "$root/$target"
+  IFS='|' read -r _ line _ place <<<"${cases[$i]}"
+  folder=$view
+  source=sedq_view_commands.cpp
+  if [ -n "$place" ]; then folder=sld/${place%%:*}; source=${place#*:}; fi
+  target=$folder/planted_$i.cpp
+  cp "$source_root/$folder/$source" "$root/$target"
   plants+=("$target:$(($(wc -l <"$root/$target") + 1))")
   printf '%b\n' "$line" >>"$root/$target"
 done
 set +e
 # The library's own files are checked by the structure_edits test; here only the planted copies.
-output=$(bash "$check" "$root" "${view#sld/}/planted_*" 2>&1)
+output=$(bash "$check" "$root" "sedq/*/planted_*" 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] || { echo "FAILED: expected exit 1, got $status:"; echo "$output"; failures=$((failures + 1)); }
 for i in "${!cases[@]}"; do
-  IFS='|' read -r name _ reason <<<"${cases[$i]}"
+  IFS='|' read -r name _ reason _ <<<"${cases[$i]}"
   if [ -n "$reason" ]; then
     expected="${plants[$i]}: $reason"
     if ! grep -qF "$expected" <<<"$output"; then
       echo "FAILED $name: expected \"$expected\""
       failures=$((failures + 1))
     fi
-  elif grep -qF "$view/planted_$i.cpp:" <<<"$output"; then
+  elif grep -qF "${plants[$i]%%:*}:" <<<"$output"; then
     echo "FAILED $name: expected no report, got:"
-    grep -F "$view/planted_$i.cpp:" <<<"$output"
+    grep -F "${plants[$i]%%:*}:" <<<"$output"
     failures=$((failures + 1))
   fi
 done

@@ -352,8 +352,6 @@ private:
     QList<SEDQ_OBJECT*> copy_in_order(const QList<SEDQ_OBJECT*>& source);
     // Replaces the scene by the snapshot at `position`.
     void restore_snapshot(int position);
-    // Hands the condition the scene its document undo steps keep from now on.
-    void keep_scene(const QList<SEDQ_OBJECT*>& snapshot);
     // A change that nested the condition deeper than a condition may be goes back to the last
     // snapshot, with a message; true then.
     bool refuse_too_deep();

@@ -255,15 +255,15 @@ void SEDQ_OBJECT_WIDGET::save_undo_state(bool modified)
     m_undo_position = m_undo_list->size() - 1;
     store_undo_position(m_undo_position);
     // A change of layout only (Expand, Collapse) is kept for Undo but leaves the document as
-    // it was: telling the model would mark it.
+    // it was: telling the model would mark it. The condition then opens the next step on it.
+    // An edit's step takes the objects as the bracket closes.
     if (m_undo_position != 0 && modified)
     {
         const SEDQ_EDIT_SCOPE edit(m_tx, SEDQ_CHECK_COMPILATION);
-        keep_scene(*snapshot);
         m_tx->update_advanced_modified_flag(true, true);
     }
-    else
-        keep_scene(*snapshot);
+    else if (m_condition != nullptr)
+        m_condition->settle();
     on_update_edit_undo();
     on_update_edit_redo();
 }
@@ -308,19 +308,10 @@ void SEDQ_OBJECT_WIDGET::restore_snapshot(int position)
     update();
     {
         const SEDQ_EDIT_SCOPE edit(m_tx, SEDQ_CHECK_COMPILATION);
-        keep_scene(*m_undo_list->at(position));
         m_tx->update_advanced_modified_flag(true, position > 0);
     }
     on_update_edit_undo();
     on_update_edit_redo();
-}
-
-// The document's undo step of this edit keeps the scene too (opened by the caller's edit scope,
-// whose bracket holds the scene before), so that an Undo from another pane takes it back.
-void SEDQ_OBJECT_WIDGET::keep_scene(const QList<SEDQ_OBJECT*>& snapshot)
-{
-    if (m_condition != nullptr)
-        m_condition->keep_scene(snapshot);
 }
 
 void SEDQ_OBJECT_WIDGET::on_edit_undo()

@@ -206,6 +206,26 @@ bool SEDQ_PROPERTY::is_layout_property(int property)
     return property == LEFT || property == TOP || property == SELECTED || property == EXPANDED;
 }
 
+bool SEDQ_PROPERTY::same_entries(const SEDQ_PROPERTY& other, bool layout) const
+{
+    for (int copy = 0; copy < 2; ++copy)
+    {
+        for (int p = 0; p < INT_PROPERTY_COUNT; ++p)
+        {
+            const INT_ENTRY& a = m_int[copy][p];
+            const INT_ENTRY& b = other.m_int[copy][p];
+            if ((layout || !is_layout_property(p)) &&
+                (a.value != b.value || a.is_blank != b.is_blank || a.is_defined != b.is_defined))
+                return false;
+        }
+        for (int p = 0; p < STRING_PROPERTY_COUNT; ++p)
+            if (m_string[copy][p].is_defined != other.m_string[copy][p].is_defined ||
+                m_string[copy][p].value != other.m_string[copy][p].value)
+                return false;
+    }
+    return true;
+}
+
 // A property number outside the tables gets a scratch entry marked undefined, so that every
 // caller that checks the mark (the storing getters, the setting texts) produces nothing.
 const SEDQ_PROPERTY::INT_ENTRY& SEDQ_PROPERTY::get_int_data(int property, SEDQ_IS_POWERUP_TRIGGER copy) const

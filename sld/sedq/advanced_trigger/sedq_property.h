@@ -139,6 +139,9 @@ public:
     static quint64 content_change_count();
     static void note_change(bool content);
     static bool is_layout_property(int property);
+    // Whether both bags hold the same entries in both copies; without `layout`, where an object
+    // stands, whether it is selected and whether its inputs are shown do not count.
+    bool same_entries(const SEDQ_PROPERTY& other, bool layout) const;
 
     void set_parent(SEDQ_OBJECT* parent) { m_parent = parent; }
     SEDQ_OBJECT* get_parent() { return m_parent; }

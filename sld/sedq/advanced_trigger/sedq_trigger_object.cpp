@@ -5,12 +5,19 @@
 #include "sedq/advanced_trigger/sedq_object_copy.h"
 #include "sedq/model/sedq_verify.h"
 
+#include <vector>
+
 // One scene of the condition as an undo step keeps it: a copy of its own, never shown or edited,
 // shared by every step that holds the same snapshot.
 class SEDQ_TRIGGER_OBJECT::SCENE : public SDR_TREE_UNDO_STATE
 {
 public:
     ~SCENE() override { SEDQ_OBJECT::delete_objects(objects); }
+    bool same_content(const SDR_TREE_UNDO_STATE& other) const override
+    {
+        const auto* scene = dynamic_cast<const SCENE*>(&other);
+        return scene != nullptr && (scene == this || same_trees(objects, scene->objects, false));
+    }
     QList<SEDQ_OBJECT*> objects;
 };
 
@@ -137,16 +144,62 @@ void SEDQ_TRIGGER_OBJECT::clone_roots(QList<SEDQ_OBJECT*>* dest, const QList<SED
     }
 }
 
-void SEDQ_TRIGGER_OBJECT::keep_scene(const QList<SEDQ_OBJECT*>& snapshot)
+// Trees compared root by root, each walked in input order alongside its counterpart.
+bool SEDQ_TRIGGER_OBJECT::same_trees(const QList<SEDQ_OBJECT*>& one, const QList<SEDQ_OBJECT*>& other, bool layout)
 {
+    const auto roots = [](const QList<SEDQ_OBJECT*>& objects) {
+        std::vector<const SEDQ_OBJECT*> found;
+        for (const SEDQ_OBJECT* object : objects)
+            if (object != nullptr && object->is_root())
+                found.push_back(object);
+        return found;
+    };
+    const std::vector<const SEDQ_OBJECT*> left = roots(one);
+    const std::vector<const SEDQ_OBJECT*> right = roots(other);
+    if (left.size() != right.size())
+        return false;
+    std::vector<std::pair<const SEDQ_OBJECT*, const SEDQ_OBJECT*>> pending;
+    for (size_t i = 0; i < left.size(); ++i)
+        pending.emplace_back(left[i], right[i]);
+    while (!pending.empty())
+    {
+        const auto pair = pending.back();
+        pending.pop_back();
+        const QList<SEDQ_OBJECT*>& a = pair.first->get_children();
+        const QList<SEDQ_OBJECT*>& b = pair.second->get_children();
+        if (a.size() != b.size() || !pair.first->get_property().same_entries(pair.second->get_property(), layout))
+            return false;
+        for (int i = 0; i < a.size(); ++i)
+            pending.emplace_back(a.at(i), b.at(i));
+    }
+    return true;
+}
+
+std::shared_ptr<const SEDQ_TRIGGER_OBJECT::SCENE> SEDQ_TRIGGER_OBJECT::scene_now() const
+{
+    if (m_scene != nullptr && same_trees(m_object_list, m_scene->objects, true))
+        return m_scene;
     auto scene = std::make_shared<SCENE>();
-    clone_roots(&scene->objects, snapshot, SEDQ_OBJECT_COPY());
-    m_scene = std::move(scene);
+    clone_roots(&scene->objects, m_object_list, SEDQ_OBJECT_COPY());
+    return scene;
 }
 
 SDR_TREE_UNDO_STATE_PTR SEDQ_TRIGGER_OBJECT::get_undo_state()
 {
+    m_scene = scene_now();
     return m_scene;
+}
+
+SDR_TREE_UNDO_STATE_PTR SEDQ_TRIGGER_OBJECT::get_undo_state_at_open()
+{
+    if (m_scene == nullptr)
+        m_scene = scene_now();
+    return m_scene;
+}
+
+void SEDQ_TRIGGER_OBJECT::settle()
+{
+    m_scene = scene_now();
 }
 
 // Every condition of the instance is handed its state on each step: one whose scene the step

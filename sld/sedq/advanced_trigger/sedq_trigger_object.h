@@ -37,18 +37,28 @@ public:
     int get_undo_position() const { return m_undo_position; }
     void set_undo_position(int position) { m_undo_position = position; }
 
-    // What a step of the document's undo history keeps of the condition: the scene of the
-    // canvas's last snapshot (none before the condition was first shown). The canvas hands it
-    // each snapshot it takes or goes back to, inside the edit that tells the model.
-    void keep_scene(const QList<SEDQ_OBJECT*>& snapshot);
+    // What a step of the document's undo history keeps of the condition: a copy of its objects,
+    // taken by the repository's edit bracket whoever changed them (the canvas, Duplicate
+    // Trigger, a command). The state a bracket opens on is the one the last step closed with or
+    // put back: the canvas changes objects under the pointer before it opens the bracket that
+    // records the change.
     SDR_TREE_UNDO_STATE_PTR get_undo_state() override;
-    // A step that kept another scene puts it back as the objects, and the canvas's history goes
+    SDR_TREE_UNDO_STATE_PTR get_undo_state_at_open() override;
+    // A step that kept another state puts it back as the objects, and the canvas's history goes
     // on from it as from a snapshot of its own.
     void set_undo_state(const SDR_TREE_UNDO_STATE_PTR& state) override;
+    // The objects as they stand become the state the next step opens on, without a step of
+    // their own: a change that is no edit of the document (the Result of a condition first
+    // shown, inputs shown or folded away).
+    void settle();
 
 private:
     class SCENE;
     static void clone_roots(QList<SEDQ_OBJECT*>* dest, const QList<SEDQ_OBJECT*>& source, SEDQ_OBJECT_COPY copy);
+    // Whether the trees of the two lists (their roots in list order) hold the same objects.
+    static bool same_trees(const QList<SEDQ_OBJECT*>& one, const QList<SEDQ_OBJECT*>& other, bool layout);
+    // The state of the objects now: the kept one while they still hold it.
+    std::shared_ptr<const SCENE> scene_now() const;
     void append_snapshot();
 
     std::shared_ptr<const SCENE> m_scene;
