@@ -62,6 +62,7 @@ bool SDR_FILE_XML_SCAN::scan(const char* data, qint64 length)
         return false;
     }
     count_lines(data, length);
+    m_scanned += length;
     m_tail[0] = length >= 2 ? data[length - 2] : length == 1 ? m_tail[1] : m_tail[0];
     m_tail[1] = length >= 1 ? data[length - 1] : m_tail[1];
     return true;
@@ -163,6 +164,8 @@ qint64 SDR_FILE_XML_SCAN::scan_markup(const char* data, qint64 from, qint64 leng
             m_run = cursor.run;
             return cursor.at;
         }
+        if (m_tag_start >= 0)
+            bound_tag(cursor, state);
     }
     m_state = state;
     m_run = cursor.run;
@@ -206,7 +209,8 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::text(CURSOR& cursor)
 {
     if (!run_to(cursor, end_of_text(cursor.data, cursor.at, cursor.length), m_limits.text, PIECE::TEXT, nullptr))
         return STATE::TEXT;
-    ++cursor.at; // '<'
+    m_tag_start = m_scanned + cursor.at; // until it is known to be other markup
+    ++cursor.at;                         // '<'
     cursor.run = 0;
     return STATE::OPEN;
 }
@@ -215,6 +219,8 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::open(CURSOR& cursor)
 {
     const char c = cursor.data[cursor.at];
     cursor.run = 0;
+    if (c == '/' || c == '?' || c == '!')
+        m_tag_start = -1;
     switch (c) {
     case '/':
         ++cursor.at;
@@ -324,6 +330,26 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::value(CURSOR& cursor)
     return STATE::TAG;
 }
 
+// A start tag counts as a whole, from its '<' up to where the scan stands, so that one of many
+// attributes each within its limit is bounded too. Where its limit is passed before a limit of
+// its pieces, the tag's is the problem. At its '>' it ends.
+inline void SDR_FILE_XML_SCAN::bound_tag(CURSOR& cursor, STATE state)
+{
+    const qint64 begin = m_tag_start - m_scanned; // negative when it began in the pieces before
+    const qint64 end = cursor.at + (m_failed ? 1 : 0);
+    if (end - begin > m_limits.tag) {
+        const qint64 past = begin + m_limits.tag;
+        if (!m_failed || past < cursor.at) {
+            cursor.at = past;
+            fail(m_limits.tag, PIECE::START_TAG);
+        }
+        return;
+    }
+    if (state != STATE::OPEN && state != STATE::ELEMENT && state != STATE::TAG && state != STATE::ATTRIBUTE && state != STATE::EQUALS &&
+        state != STATE::VALUE)
+        m_tag_start = -1;
+}
+
 // Lines and columns follow the bytes scanned, counted a piece at a time, sixteen bytes a step
 // where the processor allows.
 void SDR_FILE_XML_SCAN::count_lines(const char* data, qint64 length)
@@ -406,6 +432,9 @@ void SDR_FILE_XML_SCAN::fail(qint64 limit, PIECE piece)
         break;
     case PIECE::DECLARATION:
         what = QStringLiteral("the document type");
+        break;
+    case PIECE::START_TAG:
+        what = QStringLiteral("the start tag of <%1>").arg(m_element.text());
         break;
     }
     m_failed = true;
