@@ -46,7 +46,9 @@
 // BM_open_long_start_tag: documents whose root start tag holds 1, 4 and 7 attributes of 8 MiB
 // (the value limit; 7 is the most a start tag's 64 MiB admits), of letters and digits of a fixed
 // seed, and one of 16 such attributes (128 MiB, past the limit), each opened through an editing
-// session (SDR_TX_SESSION::open_session, what the editor's open calls) in this process.
+// session (SDR_TX_SESSION::open_session, what the editor's open calls) in a fresh process, as a
+// user opening the file meets it (in one process, a tag of 8 MiB would find the memory of the
+// open before it ready while the larger ones, past the allocator's reuse, would not).
 // Counters: the milliseconds of each, min / median / max, the nanoseconds per byte of the tag of
 // each admitted one (median), and their largest over their smallest. Target: at most 1.25 (time
 // linear in the tag), and the one past the limit refused, in no more time than the largest
@@ -663,16 +665,14 @@ void BM_open_long_start_tag(benchmark::State& state)
     std::vector<double> ms[CASES];
     for (auto _ : state)
         for (int k = 0; k < CASES; ++k) {
-            QElapsedTimer timer;
-            timer.start();
-            SDR_TX_SESSION session(new SEDQ_SESSION_OBJECT, true);
-            const bool opened = session.open_session(files[k].toLocal8Bit().constData());
-            ms[k].push_back(double(timer.nsecsElapsed()) / 1e6);
-            const bool refused = session.get_last_error().find("the start tag of <vantrel> is longer") != std::string::npos;
-            if (opened != (tag_bytes[k] <= SDR_FILE_LIMITS::MAX_XML_TAG) || (!opened && !refused)) {
-                state.SkipWithError((files[k] + QStringLiteral(": ")).toStdString() + session.get_last_error());
+            const bool admitted = tag_bytes[k] <= SDR_FILE_LIMITS::MAX_XML_TAG;
+            const double ns = run_child({QStringLiteral("--time-open-tag"), files[k], admitted ? QStringLiteral("1") : QStringLiteral("0")});
+            if (ns <= 0) {
+                const std::string problem = files[k].toStdString() + ": not " + (admitted ? "opened" : "refused");
+                state.SkipWithError(problem.c_str());
                 return;
             }
+            ms[k].push_back(ns / 1e6);
         }
     double per_byte[CASES - 1];
     for (int k = 0; k < CASES; ++k) {
@@ -721,6 +721,23 @@ int time_open_session(const char* path)
     return opened ? 0 : 1;
 }
 
+// A fresh process's open of a document of a long start tag, in nanoseconds; -1 when it is not
+// opened (`admitted`) or refused for the tag's length as it should be.
+int time_open_tag(const char* path, bool admitted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SDR_TX_SESSION session(new SEDQ_SESSION_OBJECT, true);
+    const bool opened = session.open_session(path);
+    const qint64 ns = timer.nsecsElapsed();
+    const bool refused = session.get_last_error().find("the start tag of <vantrel> is longer") != std::string::npos;
+    const bool as_expected = admitted ? opened : !opened && refused;
+    std::printf("%lld\n", as_expected ? ns : -1ll);
+    if (!as_expected)
+        std::fprintf(stderr, "%s\n", session.get_last_error().c_str());
+    return as_expected ? 0 : 1;
+}
+
 int time_expat_once(const char* path)
 {
     qint64 size = 0;
@@ -744,6 +761,8 @@ int main(int argc, char** argv)
         return write_document(std::atoi(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--time-open-session") == 0)
         return time_open_session(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--time-open-tag") == 0)
+        return time_open_tag(argv[2], std::strcmp(argv[3], "1") == 0);
     if (argc == 3 && std::strcmp(argv[1], "--time-expat") == 0)
         return time_expat_once(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--read-document") == 0)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -81,6 +82,41 @@ qint64 characters(const char* bytes, qint64 size)
     return count;
 }
 
+// Bytes of a piece: they grow without being cleared first, and a large block grows by moving
+// its pages (realloc), not by copying them, so that a long start tag costs its bytes once.
+class ROOM
+{
+public:
+    ROOM() = default;
+    ROOM(const ROOM&) = delete;
+    ROOM& operator=(const ROOM&) = delete;
+    ~ROOM() { std::free(m_bytes); }
+    char* data() { return m_bytes; }
+    const char* data() const { return m_bytes; }
+    size_t size() const { return m_size; }
+    // Room for `size` bytes, those before kept.
+    void resize(size_t size)
+    {
+        if (size > m_size) {
+            void* bytes = std::realloc(m_bytes, size);
+            if (bytes == nullptr)
+                throw std::bad_alloc();
+            m_bytes = static_cast<char*>(bytes);
+        }
+        m_size = size;
+    }
+    void release()
+    {
+        std::free(m_bytes);
+        m_bytes = nullptr;
+        m_size = 0;
+    }
+
+private:
+    char* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 // The names and values of a piece's elements, each followed by a null, one after another. The
 // room grows by doubling and stays when the piece is reused, so an element costs a copy of its
 // bytes and no more; offsets stay within an int, as the events keep them.
@@ -91,18 +127,18 @@ public:
     {
         if (size >= m_room - m_size)
             grow(size + 1);
-        std::memcpy(m_bytes.get() + m_size, text, size + 1);
+        std::memcpy(m_bytes.data() + m_size, text, size + 1);
         const int offset = int(m_size);
         m_size += size + 1;
         return offset;
     }
-    const char* data() const { return m_bytes.get(); }
+    const char* data() const { return m_bytes.data(); }
     // The room stays for the next piece, unless a long start tag made it large.
     void clear()
     {
         m_size = 0;
         if (m_room > size_t(MOST_KEPT)) {
-            m_bytes.reset();
+            m_bytes.release();
             m_room = 0;
         }
     }
@@ -114,14 +150,11 @@ private:
         if (more > most - m_size)
             throw std::bad_alloc();
         const size_t room = std::min(most, std::max({m_room * 2, m_size + more, size_t(65536)}));
-        std::unique_ptr<char[]> bytes(new char[room]);
-        if (m_size > 0)
-            std::memcpy(bytes.get(), m_bytes.get(), m_size);
-        m_bytes = std::move(bytes);
+        m_bytes.resize(room);
         m_room = room;
     }
 
-    std::unique_ptr<char[]> m_bytes;
+    ROOM m_bytes;
     size_t m_size = 0;
     size_t m_room = 0;
 };
@@ -155,7 +188,7 @@ struct PIECE
         std::vector<qint64> ends; // the piece's newlines, in the document
     };
 
-    std::vector<char> bytes; // what the parser is given: the bytes read, less a start tag in progress
+    ROOM bytes; // what the parser is given: the bytes read, less a start tag in progress
     qint64 size = 0;
     bool last = false;
     bool refused = false; // by the source or the scan: see PARSE_AHEAD::problem()
@@ -283,13 +316,13 @@ private:
     // length. The scan bounds the tag, so what is held back is bounded too.
     void read(PIECE* piece)
     {
-        std::vector<char>& bytes = piece->bytes;
+        ROOM& bytes = piece->bytes;
         if (bytes.size() > size_t(MOST_KEPT))
-            std::vector<char>().swap(bytes);
+            bytes.release();
         qint64 size = qint64(m_held.size());
         if (bytes.size() < size_t(size + PIECE_SIZE))
             bytes.resize(size_t(size + PIECE_SIZE));
-        std::copy(m_held.begin(), m_held.end(), bytes.begin());
+        std::copy(m_held.begin(), m_held.end(), bytes.data());
         m_held.clear();
         qint64 given = -1; // what the parser is given; -1: refused
         bool end = false;
@@ -316,7 +349,7 @@ private:
             }
         }
         if (given >= 0)
-            m_held.assign(bytes.begin() + given, bytes.begin() + size);
+            m_held.assign(bytes.data() + given, bytes.data() + size);
         piece->size = given;
         piece->refused = given < 0;
         piece->last = given < 0 || end;
