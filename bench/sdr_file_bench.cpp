@@ -639,7 +639,8 @@ bool write_long_tag_document(const QString& path, int count, qint64 size, qint64
     pieces += "\n <session/>\n</vantrel>\n";
     SDR_FILE_ARCHIVE_WRITER writer(path);
     SDR_FILE_ERROR error(path);
-    const bool written = writer.begin(&error) && writer.add_entry(QStringLiteral("document.xml"), pieces, true, &error) &&
+    const bool written = writer.begin(&error) &&
+                         writer.add_entry(QStringLiteral("document.xml"), pieces, true, &error) &&
                          writer.commit(&error);
     if (!written)
         *problem = error.message();
@@ -666,9 +667,11 @@ void BM_open_long_start_tag(benchmark::State& state)
     for (auto _ : state)
         for (int k = 0; k < CASES; ++k) {
             const bool admitted = tag_bytes[k] <= SDR_FILE_LIMITS::MAX_XML_TAG;
-            const double ns = run_child({QStringLiteral("--time-open-tag"), files[k], admitted ? QStringLiteral("1") : QStringLiteral("0")});
+            const QString expected = admitted ? QStringLiteral("1") : QStringLiteral("0");
+            const double ns = run_child({QStringLiteral("--time-open-tag"), files[k], expected});
             if (ns <= 0) {
-                const std::string problem = files[k].toStdString() + ": not " + (admitted ? "opened" : "refused");
+                const std::string problem =
+                    files[k].toStdString() + ": not " + (admitted ? "opened" : "refused");
                 state.SkipWithError(problem.c_str());
                 return;
             }
@@ -682,17 +685,20 @@ void BM_open_long_start_tag(benchmark::State& state)
             per_byte[k] = median(ms[k]) * 1e6 / double(tag_bytes[k]);
             state.counters[name + "_ns_per_byte"] = per_byte[k];
         }
-        std::printf("root start tag of %d x 8 MiB (%.1f MiB, file %.1f MiB): %s, ms %.1f / %.1f / %.1f\n", counts[k],
-                    double(tag_bytes[k]) / (1 << 20), double(QFileInfo(files[k]).size()) / (1 << 20),
-                    k < CASES - 1 ? "opened" : "refused", *std::min_element(ms[k].begin(), ms[k].end()), median(ms[k]),
-                    *std::max_element(ms[k].begin(), ms[k].end()));
+        std::printf("root start tag of %d x 8 MiB (%.1f MiB, file %.1f MiB): %s, ms %.1f / %.1f / %.1f\n",
+                    counts[k], double(tag_bytes[k]) / (1 << 20),
+                    double(QFileInfo(files[k]).size()) / (1 << 20),
+                    k < CASES - 1 ? "opened" : "refused", *std::min_element(ms[k].begin(), ms[k].end()),
+                    median(ms[k]), *std::max_element(ms[k].begin(), ms[k].end()));
     }
-    const double growth = *std::max_element(per_byte, per_byte + CASES - 1) / *std::min_element(per_byte, per_byte + CASES - 1);
+    const double growth =
+        *std::max_element(per_byte, per_byte + CASES - 1) / *std::min_element(per_byte, per_byte + CASES - 1);
     state.counters["per_byte_largest_over_smallest"] = growth;
     state.counters["refused_over_largest_opened"] = median(ms[CASES - 1]) / median(ms[CASES - 2]);
     std::printf("time per byte of the tag, largest over smallest: %.2f (limit 1.25)%s; refusal past the limit takes "
                 "%.2f of the largest open\n",
-                growth, growth <= 1.25 ? "" : " (over the limit)", median(ms[CASES - 1]) / median(ms[CASES - 2]));
+                growth, growth <= 1.25 ? "" : " (over the limit)",
+                median(ms[CASES - 1]) / median(ms[CASES - 2]));
 }
 BENCHMARK(BM_open_long_start_tag)->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace
@@ -730,7 +736,8 @@ int time_open_tag(const char* path, bool admitted)
     SDR_TX_SESSION session(new SEDQ_SESSION_OBJECT, true);
     const bool opened = session.open_session(path);
     const qint64 ns = timer.nsecsElapsed();
-    const bool refused = session.get_last_error().find("the start tag of <vantrel> is longer") != std::string::npos;
+    const bool refused =
+        session.get_last_error().find("the start tag of <vantrel> is longer") != std::string::npos;
     const bool as_expected = admitted ? opened : !opened && refused;
     std::printf("%lld\n", as_expected ? ns : -1ll);
     if (!as_expected)

@@ -41,7 +41,8 @@ bool starts_as_utf16(const char* bytes, qint64 size)
 {
     const uchar first = size > 0 ? uchar(bytes[0]) : 1;
     const uchar second = size > 1 ? uchar(bytes[1]) : 1;
-    return (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe) || first == 0 || second == 0;
+    const bool mark = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
+    return mark || first == 0 || second == 0;
 }
 
 bool is_blank(char c)
@@ -371,7 +372,8 @@ private:
         m_start_checked = true;
         if (!starts_as_utf16(m_start, m_start_size))
             return true;
-        m_problem.set_at(m_entry, 1, 1, QStringLiteral("the document is in UTF-16; an analyzer file is in UTF-8"));
+        m_problem.set_at(m_entry, 1, 1,
+                         QStringLiteral("the document is in UTF-16; an analyzer file is in UTF-8"));
         return false;
     }
 
@@ -561,9 +563,13 @@ private:
             return false;
         const char* const tag = m_filling->bytes.data() + at;
         static const char* const PREDEFINED[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
-        for (const char* amp = tag; (amp = static_cast<const char*>(std::memchr(amp, '&', size_t(tag + length - amp))));) {
+        const char* const end = tag + length;
+        for (const char* amp = tag;;) {
+            amp = static_cast<const char*>(std::memchr(amp, '&', size_t(end - amp)));
+            if (amp == nullptr)
+                break;
             ++amp;
-            const qint64 left = tag + length - amp;
+            const qint64 left = end - amp;
             const auto is = [amp, left](const char* name) {
                 const qint64 size = qint64(std::strlen(name));
                 return size <= left && std::memcmp(amp, name, size_t(size)) == 0;

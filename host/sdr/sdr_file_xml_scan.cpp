@@ -345,9 +345,17 @@ inline void SDR_FILE_XML_SCAN::bound_tag(CURSOR& cursor, STATE state)
         }
         return;
     }
-    if (state != STATE::OPEN && state != STATE::ELEMENT && state != STATE::TAG && state != STATE::ATTRIBUTE && state != STATE::EQUALS &&
-        state != STATE::VALUE)
+    switch (state) {
+    case STATE::OPEN:
+    case STATE::ELEMENT:
+    case STATE::TAG:
+    case STATE::ATTRIBUTE:
+    case STATE::EQUALS:
+    case STATE::VALUE:
+        return;
+    default:
         m_tag_start = -1;
+    }
 }
 
 // Lines and columns follow the bytes scanned, counted a piece at a time, sixteen bytes a step
