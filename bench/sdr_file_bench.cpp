@@ -43,6 +43,17 @@
 // meets), alternating which runs first; ratio open / expat per pair, min / median / max.
 // Target: at most 2.
 //
+// BM_open_long_start_tag: documents whose root start tag holds 1, 4 and 7 attributes of 8 MiB
+// (the value limit; 7 is the most a start tag's 64 MiB admits), of letters and digits of a fixed
+// seed, and one of 16 such attributes (128 MiB, past the limit), each opened through an editing
+// session (SDR_TX_SESSION::open_session, what the editor's open calls) in a fresh process, as a
+// user opening the file meets it (in one process, a tag of 8 MiB would find the memory of the
+// open before it ready while the larger ones, past the allocator's reuse, would not).
+// Counters: the milliseconds of each, min / median / max, the nanoseconds per byte of the tag of
+// each admitted one (median), and their largest over their smallest. Target: at most 1.25 (time
+// linear in the tag), and the one past the limit refused, in no more time than the largest
+// admitted one takes.
+//
 // Children run with LD_BIND_NOW, as in an editor that is already running: symbol binding is not
 // part of an open. A case that cannot be done ends the benchmark with exit code 1.
 #include "bench_documents.h"
@@ -50,7 +61,9 @@
 #include "host/sdr/sdr_data_model.h"
 #include "host/sdr/sdr_file.h"
 #include "host/sdr/sdr_file_archive_reader.h"
+#include "host/sdr/sdr_file_archive_writer.h"
 #include "host/sdr/sdr_file_entry_reader.h"
+#include "host/sdr/sdr_file_limits.h"
 #include "host/sdr/sdr_tx_session.h"
 #include "sedq/advanced_trigger/sedq_session_object.h"
 
@@ -602,6 +615,92 @@ void BM_open_time_per_instance(benchmark::State& state)
     state.counters["ratio_40k_to_10k"] = median(per_instance[1]) / median(per_instance[0]);
 }
 BENCHMARK(BM_open_time_per_instance)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// An analyzer file whose document's root start tag holds `count` attributes of `size` bytes:
+// letters and digits of a fixed seed, a different run for each attribute.
+// `tag`: the bytes of the tag, from its '<' to its '>'.
+bool write_long_tag_document(const QString& path, int count, qint64 size, qint64* tag, QString* problem)
+{
+    QVector<QByteArray> pieces{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<vantrel version=\"1\""};
+    for (int i = 0; i < count; ++i) {
+        std::mt19937_64 random(101 + quint64(i));
+        static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
+        QByteArray value(int(size), Qt::Uninitialized);
+        for (char& c : value)
+            c = LETTERS[random() % (sizeof LETTERS - 1)];
+        pieces += " note_" + QByteArray::number(i) + "=\"";
+        pieces += value;
+        pieces += "\"";
+    }
+    pieces += ">";
+    *tag = 0;
+    for (int i = 1; i < pieces.size(); ++i)
+        *tag += pieces[i].size();
+    pieces += "\n <session/>\n</vantrel>\n";
+    SDR_FILE_ARCHIVE_WRITER writer(path);
+    SDR_FILE_ERROR error(path);
+    const bool written = writer.begin(&error) &&
+                         writer.add_entry(QStringLiteral("document.xml"), pieces, true, &error) &&
+                         writer.commit(&error);
+    if (!written)
+        *problem = error.message();
+    return written;
+}
+
+void BM_open_long_start_tag(benchmark::State& state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/sdr_file_bench-XXXXXX"));
+    const qint64 value = SDR_FILE_LIMITS::MAX_XML_VALUE;
+    const int counts[] = {1, 4, 7, 16};
+    constexpr int CASES = 4;
+    QString files[CASES];
+    qint64 tag_bytes[CASES];
+    for (int k = 0; k < CASES; ++k) {
+        files[k] = dir.filePath(QStringLiteral("tag_%1.vtl").arg(counts[k]));
+        QString problem;
+        if (!write_long_tag_document(files[k], counts[k], value, &tag_bytes[k], &problem)) {
+            state.SkipWithError(problem.toStdString().c_str());
+            return;
+        }
+    }
+    std::vector<double> ms[CASES];
+    for (auto _ : state)
+        for (int k = 0; k < CASES; ++k) {
+            const bool admitted = tag_bytes[k] <= SDR_FILE_LIMITS::MAX_XML_TAG;
+            const QString expected = admitted ? QStringLiteral("1") : QStringLiteral("0");
+            const double ns = run_child({QStringLiteral("--time-open-tag"), files[k], expected});
+            if (ns <= 0) {
+                const std::string problem =
+                    files[k].toStdString() + ": not " + (admitted ? "opened" : "refused");
+                state.SkipWithError(problem.c_str());
+                return;
+            }
+            ms[k].push_back(ns / 1e6);
+        }
+    double per_byte[CASES - 1];
+    for (int k = 0; k < CASES; ++k) {
+        const std::string name = "tag_" + std::to_string(counts[k]) + "x8MiB";
+        report(state, name + "_ms", ms[k]);
+        if (k < CASES - 1) {
+            per_byte[k] = median(ms[k]) * 1e6 / double(tag_bytes[k]);
+            state.counters[name + "_ns_per_byte"] = per_byte[k];
+        }
+        std::printf("root start tag of %d x 8 MiB (%.1f MiB, file %.1f MiB): %s, ms %.1f / %.1f / %.1f\n",
+                    counts[k], double(tag_bytes[k]) / (1 << 20),
+                    double(QFileInfo(files[k]).size()) / (1 << 20),
+                    k < CASES - 1 ? "opened" : "refused", *std::min_element(ms[k].begin(), ms[k].end()),
+                    median(ms[k]), *std::max_element(ms[k].begin(), ms[k].end()));
+    }
+    const double growth =
+        *std::max_element(per_byte, per_byte + CASES - 1) / *std::min_element(per_byte, per_byte + CASES - 1);
+    state.counters["per_byte_largest_over_smallest"] = growth;
+    state.counters["refused_over_largest_opened"] = median(ms[CASES - 1]) / median(ms[CASES - 2]);
+    std::printf("time per byte of the tag, largest over smallest: %.2f (limit 1.25)%s; refusal past the limit takes "
+                "%.2f of the largest open\n",
+                growth, growth <= 1.25 ? "" : " (over the limit)",
+                median(ms[CASES - 1]) / median(ms[CASES - 2]));
+}
+BENCHMARK(BM_open_long_start_tag)->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // For a profiler run of the reading alone: reads `path` `times` times in this process.
@@ -628,6 +727,24 @@ int time_open_session(const char* path)
     return opened ? 0 : 1;
 }
 
+// A fresh process's open of a document of a long start tag, in nanoseconds; -1 when it is not
+// opened (`admitted`) or refused for the tag's length as it should be.
+int time_open_tag(const char* path, bool admitted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SDR_TX_SESSION session(new SEDQ_SESSION_OBJECT, true);
+    const bool opened = session.open_session(path);
+    const qint64 ns = timer.nsecsElapsed();
+    const bool refused =
+        session.get_last_error().find("the start tag of <vantrel> is longer") != std::string::npos;
+    const bool as_expected = admitted ? opened : !opened && refused;
+    std::printf("%lld\n", as_expected ? ns : -1ll);
+    if (!as_expected)
+        std::fprintf(stderr, "%s\n", session.get_last_error().c_str());
+    return as_expected ? 0 : 1;
+}
+
 int time_expat_once(const char* path)
 {
     qint64 size = 0;
@@ -651,6 +768,8 @@ int main(int argc, char** argv)
         return write_document(std::atoi(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--time-open-session") == 0)
         return time_open_session(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--time-open-tag") == 0)
+        return time_open_tag(argv[2], std::strcmp(argv[3], "1") == 0);
     if (argc == 3 && std::strcmp(argv[1], "--time-expat") == 0)
         return time_expat_once(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--read-document") == 0)

@@ -34,10 +34,12 @@
 // and its log counts that much until it is decoded (SDR_DATA_LOG::expect_static_tables); a
 // decoder table or entry past a limit is refused where it is made.
 // Limits of one piece of document.xml, checked before the XML parser holds it: a name 1,024
-// bytes, an attribute's value 8 MiB, a text (or comment, or processing instruction) 8 MiB. Every
-// text of a document (a node name, an alias, a log name, ...) is an attribute's value, so it may
-// take at most 8 MiB as the file stores it (escaped, or base64 when XML cannot carry it). The
-// editor's largest value, a list of 65,536 numbers, takes under 1 MiB.
+// bytes, an attribute's value 8 MiB, a text (or comment, or processing instruction) 8 MiB, and a
+// start tag with its attributes, from its '<' to its '>', 64 MiB. Every text of a document (a
+// node name, an alias, a log name, ...) is an attribute's value, so it may take at most 8 MiB as
+// the file stores it (escaped, or base64 when XML cannot carry it). The editor's largest value,
+// a list of 65,536 numbers, takes under 1 MiB; its largest tag, <session> with five texts, takes
+// at most five values and a few hundred bytes, well within a tag's limit.
 // Limits of an edit: a trigger's flow has at most 256 flags and 256 counters.
 //
 // To add a limit of a whole document: an SDR_FILE_ELEMENT and its row in the table (in the .cpp);
@@ -87,6 +89,7 @@ struct SDR_FILE_LIMITS
     static const qint64 MAX_XML_NAME = 1024;
     static const qint64 MAX_XML_VALUE = qint64(8) << 20;
     static const qint64 MAX_XML_TEXT = qint64(8) << 20;
+    static const qint64 MAX_XML_TAG = qint64(64) << 20;
     // The deepest advanced trigger condition, in objects from the Result down to a leaf: the
     // reader, the condition canvas (and the Tcl steps that drive it) and the trigger compiler's
     // parse all refuse a deeper one.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -18,12 +19,31 @@
 namespace
 {
 const SDR_FILE_XML_SCAN::LIMITS SCAN_LIMITS{SDR_FILE_LIMITS::MAX_XML_NAME, SDR_FILE_LIMITS::MAX_XML_VALUE,
-                                            SDR_FILE_LIMITS::MAX_XML_TEXT};
-// Bytes handed to the parser at a time.
+                                            SDR_FILE_LIMITS::MAX_XML_TEXT, SDR_FILE_LIMITS::MAX_XML_TAG};
+// Bytes read at a time, and handed to the parser at a time but for a start tag in progress.
 const qint64 PIECE_SIZE = 65536;
+// A piece whose room has grown past this for a long start tag lets it go when it is reused.
+const qint64 MOST_KEPT = 4 * PIECE_SIZE;
 // A document of at most this size is read and parsed on the reader's thread: handing a few
 // pieces to a thread and back costs more than it saves.
 const qint64 READ_IN_PLACE = 4 * PIECE_SIZE;
+
+// The parser's own error, as a refusal names it.
+QString malformed(XML_Error code)
+{
+    return QStringLiteral("malformed XML: %1").arg(QString::fromUtf8(XML_ErrorString(code)));
+}
+
+// The parser reads a document in UTF-16 when it starts with a byte-order mark or with a null
+// byte beside its first character (whatever encoding it was told): an analyzer file is in
+// UTF-8, and the limits of the scan count its bytes. The first bytes decide, as for the parser.
+bool starts_as_utf16(const char* bytes, qint64 size)
+{
+    const uchar first = size > 0 ? uchar(bytes[0]) : 1;
+    const uchar second = size > 1 ? uchar(bytes[1]) : 1;
+    const bool mark = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
+    return mark || first == 0 || second == 0;
+}
 
 bool is_blank(char c)
 {
@@ -55,6 +75,41 @@ bool plain_integer(const char* text, int size, qint64* value)
     return true;
 }
 
+// Bytes of a piece: they grow without being cleared first, and a large block grows by moving
+// its pages (realloc), not by copying them, so that a long start tag costs its bytes once.
+class ROOM
+{
+public:
+    ROOM() = default;
+    ROOM(const ROOM&) = delete;
+    ROOM& operator=(const ROOM&) = delete;
+    ~ROOM() { std::free(m_bytes); }
+    char* data() { return m_bytes; }
+    const char* data() const { return m_bytes; }
+    size_t size() const { return m_size; }
+    // Room for `size` bytes, those before kept.
+    void resize(size_t size)
+    {
+        if (size > m_size) {
+            void* bytes = std::realloc(m_bytes, size);
+            if (bytes == nullptr)
+                throw std::bad_alloc();
+            m_bytes = static_cast<char*>(bytes);
+        }
+        m_size = size;
+    }
+    void release()
+    {
+        std::free(m_bytes);
+        m_bytes = nullptr;
+        m_size = 0;
+    }
+
+private:
+    char* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 // The names and values of a piece's elements, each followed by a null, one after another. The
 // room grows by doubling and stays when the piece is reused, so an element costs a copy of its
 // bytes and no more; offsets stay within an int, as the events keep them.
@@ -65,13 +120,21 @@ public:
     {
         if (size >= m_room - m_size)
             grow(size + 1);
-        std::memcpy(m_bytes.get() + m_size, text, size + 1);
+        std::memcpy(m_bytes.data() + m_size, text, size + 1);
         const int offset = int(m_size);
         m_size += size + 1;
         return offset;
     }
-    const char* data() const { return m_bytes.get(); }
-    void clear() { m_size = 0; }
+    const char* data() const { return m_bytes.data(); }
+    // The room stays for the next piece, unless a long start tag made it large.
+    void clear()
+    {
+        m_size = 0;
+        if (m_room > size_t(MOST_KEPT)) {
+            m_bytes.release();
+            m_room = 0;
+        }
+    }
 
 private:
     void grow(size_t more)
@@ -80,14 +143,11 @@ private:
         if (more > most - m_size)
             throw std::bad_alloc();
         const size_t room = std::min(most, std::max({m_room * 2, m_size + more, size_t(65536)}));
-        std::unique_ptr<char[]> bytes(new char[room]);
-        if (m_size > 0)
-            std::memcpy(bytes.get(), m_bytes.get(), m_size);
-        m_bytes = std::move(bytes);
+        m_bytes.resize(room);
         m_room = room;
     }
 
-    std::unique_ptr<char[]> m_bytes;
+    ROOM m_bytes;
     size_t m_size = 0;
     size_t m_room = 0;
 };
@@ -120,7 +180,7 @@ struct PIECE
         std::vector<qint64> ends;    // the bytes of the piece that end a line, in the document
     };
 
-    std::vector<char> bytes;
+    ROOM bytes; // what the parser is given: the bytes read, less a start tag in progress
     qint64 size = 0;
     bool last = false;
     bool refused = false; // by the source or the scan: see PARSE_AHEAD::problem()
@@ -156,6 +216,9 @@ public:
         XML_SetElementHandler(m_parser, on_start, on_end);
         XML_SetEntityDeclHandler(m_parser, on_entity);
         XML_SetAttlistDeclHandler(m_parser, on_attribute_list);
+        XML_SetXmlDeclHandler(m_parser, on_declaration);
+        XML_SetNotStandaloneHandler(m_parser, on_not_standalone);
+        XML_SetSkippedEntityHandler(m_parser, on_skipped_entity);
         if (ahead)
             m_thread = std::thread(&PARSE_AHEAD::run, this);
     }
@@ -238,21 +301,71 @@ private:
         return piece;
     }
 
+    // The next bytes of the document into `piece`. A start tag the bytes leave unfinished is
+    // held back until the scan has passed its '>', and then given to the parser whole: the
+    // parser reads an unfinished token again from its start with every piece it is given,
+    // so a tag of many long attributes given a piece at a time would cost the square of its
+    // length. The scan bounds the tag, so what is held back is bounded too.
     void read(PIECE* piece)
     {
-        piece->bytes.resize(size_t(PIECE_SIZE));
-        piece->size = m_source(piece->bytes.data(), PIECE_SIZE, &m_problem);
-        if (piece->size > 0 && !m_scan.scan(piece->bytes.data(), piece->size)) {
-            m_problem.set_at(m_entry, m_scan.line(), m_scan.column(), m_scan.problem());
-            piece->size = -1;
+        ROOM& bytes = piece->bytes;
+        if (bytes.size() > size_t(MOST_KEPT))
+            bytes.release();
+        qint64 size = qint64(m_held.size());
+        if (bytes.size() < size_t(size + PIECE_SIZE))
+            bytes.resize(size_t(size + PIECE_SIZE));
+        std::copy(m_held.begin(), m_held.end(), bytes.data());
+        m_held.clear();
+        qint64 given = -1; // what the parser is given; -1: refused
+        bool end = false;
+        for (;;) {
+            if (bytes.size() < size_t(size + PIECE_SIZE))
+                bytes.resize(std::max(size_t(size + PIECE_SIZE), 2 * bytes.size()));
+            const qint64 read = m_source(bytes.data() + size, PIECE_SIZE, &m_problem);
+            end = read <= 0;
+            if (read < 0 || !check_start(bytes.data() + size, std::max<qint64>(0, read), end))
+                break;
+            if (end) {
+                given = size;
+                break;
+            }
+            if (!m_scan.scan(bytes.data() + size, read)) {
+                m_problem.set_at(m_entry, m_scan.line(), m_scan.column(), m_scan.problem());
+                break;
+            }
+            size += read;
+            const qint64 tag = m_scan.tag_start();
+            if (tag < 0 || tag > m_base) {
+                given = tag < 0 ? size : tag - m_base;
+                break;
+            }
         }
-        piece->refused = piece->size < 0;
-        piece->last = piece->size <= 0;
+        if (given >= 0)
+            m_held.assign(bytes.data() + given, bytes.data() + size);
+        piece->size = given;
+        piece->refused = given < 0;
+        piece->last = given < 0 || end;
         piece->strings.clear();
         piece->attributes.clear();
         piece->events.clear();
         piece->parse_failed = false;
+        piece->error_line = 0;
         piece->problem.clear();
+    }
+
+    // Refuses a document in UTF-16, once its first two bytes (or its end) are known.
+    bool check_start(const char* bytes, qint64 size, bool end)
+    {
+        for (qint64 i = 0; m_start_size < 2 && i < size; ++i)
+            m_start[m_start_size++] = bytes[i];
+        if (m_start_checked || (m_start_size < 2 && !end))
+            return true;
+        m_start_checked = true;
+        if (!starts_as_utf16(m_start, m_start_size))
+            return true;
+        m_problem.set_at(m_entry, 1, 1,
+                         QStringLiteral("the document is in UTF-16; an analyzer file is in UTF-8"));
+        return false;
     }
 
     // The piece's elements join it; a parse that fails makes it the last piece.
@@ -274,8 +387,10 @@ private:
             piece->parse_failed = true;
             piece->last = true;
             piece->code = XML_GetErrorCode(m_parser);
-            piece->error_line = qint64(XML_GetCurrentLineNumber(m_parser));
-            piece->error_column = qint64(XML_GetCurrentColumnNumber(m_parser)) + 1;
+            if (piece->error_line == 0) {
+                piece->error_line = qint64(XML_GetCurrentLineNumber(m_parser));
+                piece->error_column = qint64(XML_GetCurrentColumnNumber(m_parser)) + 1;
+            }
         }
     }
 
@@ -354,6 +469,10 @@ private:
 
     void add_start(const XML_Char* name, const XML_Char** attributes)
     {
+        if (m_unchecked_entities && tag_refers_to_entity()) {
+            refuse(malformed(XML_ERROR_UNDEFINED_ENTITY), true);
+            return;
+        }
         PIECE& piece = *m_filling;
         PIECE::EVENT event;
         event.start = true;
@@ -382,6 +501,70 @@ private:
         XML_StopParser(self->m_parser, XML_FALSE);
     }
 
+    // Stops the parse at a problem of ours, which the parser reports where it stands once
+    // stopped (`here`: where the construct being reported begins, as the parser itself does for
+    // an undeclared entity).
+    void refuse(const QString& problem, bool here = false)
+    {
+        m_filling->problem = problem;
+        if (here) {
+            m_filling->error_line = qint64(XML_GetCurrentLineNumber(m_parser));
+            m_filling->error_column = qint64(XML_GetCurrentColumnNumber(m_parser)) + 1;
+        }
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    static void XMLCALL on_declaration(void* data, const XML_Char*, const XML_Char* encoding, int)
+    {
+        auto* self = static_cast<PARSE_AHEAD*>(data);
+        if (encoding != nullptr && qstricmp(encoding, "UTF-8") != 0)
+            self->refuse(QStringLiteral("the document declares encoding \"%1\"; an analyzer file is in UTF-8")
+                             .arg(QString::fromUtf8(encoding).left(64)));
+    }
+
+    // An external document type or a reference to a parameter entity means, to the parser,
+    // that entities may be declared where it does not read: from then on it passes over a
+    // reference to an undeclared one (and says so only for one in text). An analyzer file
+    // declares none, so such a reference is refused here as the parser refuses it otherwise.
+    static int XMLCALL on_not_standalone(void* data)
+    {
+        static_cast<PARSE_AHEAD*>(data)->m_unchecked_entities = true;
+        return XML_STATUS_OK;
+    }
+
+    static void XMLCALL on_skipped_entity(void* data, const XML_Char*, int parameter)
+    {
+        if (parameter == 0)
+            static_cast<PARSE_AHEAD*>(data)->refuse(malformed(XML_ERROR_UNDEFINED_ENTITY), true);
+    }
+
+    // Whether the start tag being reported refers to an entity other than the five XML
+    // predefines. The parser has checked the tag: each '&' in it starts a reference.
+    bool tag_refers_to_entity()
+    {
+        const qint64 at = qint64(XML_GetCurrentByteIndex(m_parser)) - m_filling->lines.base;
+        const qint64 length = XML_GetCurrentByteCount(m_parser);
+        if (at < 0 || length <= 0 || at + length > m_filling->size)
+            return false;
+        const char* const tag = m_filling->bytes.data() + at;
+        static const char* const PREDEFINED[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+        const char* const end = tag + length;
+        for (const char* amp = tag;;) {
+            amp = static_cast<const char*>(std::memchr(amp, '&', size_t(end - amp)));
+            if (amp == nullptr)
+                break;
+            ++amp;
+            const qint64 left = end - amp;
+            const auto is = [amp, left](const char* name) {
+                const qint64 size = qint64(std::strlen(name));
+                return size <= left && std::memcmp(amp, name, size_t(size)) == 0;
+            };
+            if (left > 0 && *amp != '#' && std::none_of(std::begin(PREDEFINED), std::end(PREDEFINED), is))
+                return true;
+        }
+        return false;
+    }
+
     // A default value declared for an attribute would be copied into every element that leaves
     // it out: a few bytes of elements could ask for gigabytes.
     static void XMLCALL on_attribute_list(void* data, const XML_Char* element, const XML_Char* name,
@@ -400,6 +583,11 @@ private:
     SDR_FILE_XML_SCAN m_scan;
     QString m_entry;
     SDR_FILE_ERROR m_problem;
+    std::vector<char> m_held;    // a start tag in progress, from its '<'
+    char m_start[2] = {0, 0};    // the document's first bytes
+    int m_start_size = 0;
+    bool m_start_checked = false;
+    bool m_unchecked_entities = false; // the parser no longer refuses undeclared entities
     PIECE* m_filling = nullptr; // the piece being parsed
     bool m_out_of_memory = false;
     qint64 m_last_end = 0;
@@ -476,11 +664,7 @@ public:
     bool junk_after_root() const { return m_piece != nullptr && m_piece->code == XML_ERROR_JUNK_AFTER_DOC_ELEMENT; }
     void record_problem() const
     {
-        const QString problem = !m_piece->problem.isEmpty()
-                                    ? m_piece->problem
-                                    : QStringLiteral("malformed XML: %1")
-                                          .arg(QString::fromUtf8(XML_ErrorString(m_piece->code)));
-        record_problem(problem);
+        record_problem(!m_piece->problem.isEmpty() ? m_piece->problem : malformed(m_piece->code));
     }
     void record_problem(const QString& problem) const
     {

@@ -11,8 +11,13 @@
 // document holds, until the reader has walked past them. The pieces are read (inflated),
 // bounded and parsed on a thread of their own, a few pieces ahead of the reader, which builds
 // the document from them meanwhile; a document of a few pieces is read on the reader's thread.
-// A document that declares entities is refused: an analyzer file never does, and their
-// expansion would bypass the bounds of the scan.
+// A start tag is given to the parser whole, once the scan has passed its '>' (the parser would
+// read an unfinished one again from its start with every piece), so reading takes time linear
+// in the document; the scan bounds the tag. A document that declares entities is refused: an
+// analyzer file never does, and their expansion would bypass the bounds of the scan; so is a
+// reference to an entity nothing declares, whatever the document type says. So is a document
+// that is not in UTF-8 (UTF-16, or an XML declaration naming another encoding): the bounds of
+// the scan count bytes.
 
 #include "host/sdr/sdr_file_error.h"
 #include "host/sdr/sdr_file_limits.h"

@@ -230,6 +230,7 @@ bool SDR_FILE_XML_SCAN::scan(const char* data, qint64 length)
         return false;
     }
     m_position.pass(data, length);
+    m_scanned += length;
     return true;
 }
 
@@ -284,6 +285,8 @@ qint64 SDR_FILE_XML_SCAN::scan_markup(const char* data, qint64 from, qint64 leng
             m_run = cursor.run;
             return cursor.at;
         }
+        if (m_tag_start >= 0)
+            bound_tag(cursor, state);
     }
     m_state = state;
     m_run = cursor.run;
@@ -346,7 +349,8 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::text(CURSOR& cursor)
         m_quote = c;
         return count_one(cursor, m_limits.text, PIECE::TEXT) ? STATE::LITERAL : STATE::TEXT;
     }
-    ++cursor.at;
+    m_tag_start = m_scanned + cursor.at; // until it is known to be other markup
+    ++cursor.at;                         // '<'
     cursor.run = 0;
     return STATE::OPEN;
 }
@@ -363,6 +367,8 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::open(CURSOR& cursor)
 {
     const char c = cursor.data[cursor.at];
     cursor.run = 0;
+    if (c == '/' || c == '?' || c == '!')
+        m_tag_start = -1;
     switch (c)
     {
     case '/':
@@ -505,6 +511,37 @@ inline SDR_FILE_XML_SCAN::STATE SDR_FILE_XML_SCAN::value(CURSOR& cursor)
     return STATE::TAG;
 }
 
+// A start tag counts as a whole, from its '<' up to where the scan stands, so that one of many
+// attributes each within its limit is bounded too. Where its limit is passed before a limit of
+// its pieces, the tag's is the problem. At its '>' it ends.
+inline void SDR_FILE_XML_SCAN::bound_tag(CURSOR& cursor, STATE state)
+{
+    const qint64 begin = m_tag_start - m_scanned; // negative when it began in the pieces before
+    const qint64 end = cursor.at + (m_failed ? 1 : 0);
+    if (end - begin > m_limits.tag)
+    {
+        const qint64 past = begin + m_limits.tag;
+        if (!m_failed || past < cursor.at)
+        {
+            cursor.at = past;
+            fail(m_limits.tag, PIECE::START_TAG);
+        }
+        return;
+    }
+    switch (state)
+    {
+    case STATE::OPEN:
+    case STATE::ELEMENT:
+    case STATE::TAG:
+    case STATE::ATTRIBUTE:
+    case STATE::EQUALS:
+    case STATE::VALUE:
+        return;
+    default:
+        m_tag_start = -1;
+    }
+}
+
 void SDR_FILE_XML_SCAN::enter(STATE state)
 {
     m_state = state;
@@ -573,6 +610,9 @@ void SDR_FILE_XML_SCAN::fail(qint64 limit, PIECE piece)
         break;
     case PIECE::CDATA:
         what = QStringLiteral("a CDATA section");
+        break;
+    case PIECE::START_TAG:
+        what = QStringLiteral("the start tag of <%1>").arg(m_element.text());
         break;
     case PIECE::DECLARATION:
         what = QStringLiteral("the document type");

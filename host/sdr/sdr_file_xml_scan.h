@@ -1,7 +1,8 @@
 #pragma once
 // Bounds the pieces of an XML byte stream before a parser holds them: every element or
 // attribute name, every attribute value and every run of text (character data, a comment, a
-// CDATA section, a processing instruction, the document type) must stay within its limit.
+// CDATA section, a processing instruction, the document type) must stay within its limit, and
+// so must every start tag as a whole, from its '<' to its '>'.
 // The XML parser keeps a whole token in memory, as UTF-16 and again as the strings it hands
 // out, so one hostile 500 MB attribute would cost gigabytes; the scan sees the bytes first,
 // a piece at a time, and stops at the first byte past a limit.
@@ -27,6 +28,8 @@
 // its limit.
 
 #include <QString>
+
+#include <limits>
 
 // Lines and columns as the XML parser counts them, so that a refusal of the scan, of the parser
 // and of the reader name a place the same way: a line ends at a line feed, a carriage return or
@@ -62,6 +65,7 @@ public:
         qint64 name = 0;
         qint64 value = 0;
         qint64 text = 0;
+        qint64 tag = std::numeric_limits<qint64>::max(); // a start tag, its attributes included
     };
     explicit SDR_FILE_XML_SCAN(const LIMITS& limits) : m_limits(limits) {}
 
@@ -72,6 +76,10 @@ public:
     const QString& problem() const { return m_problem; }
     qint64 line() const { return m_line; }
     qint64 column() const { return m_column; }
+    // Where the start tag that the bytes scanned leave unfinished began (or the '<' they end
+    // with, which may begin one): the offset of its '<' among all the bytes scanned; -1 when
+    // they leave none.
+    qint64 tag_start() const { return m_tag_start; }
 
 private:
     enum class STATE
@@ -116,7 +124,8 @@ private:
         INSTRUCTION,
         COMMENT,
         CDATA,
-        DECLARATION
+        DECLARATION,
+        START_TAG
     };
     // The start of a name, as much of it as a message shows. Its bytes in the piece being
     // scanned are only pointed at, and copied when the piece ends or a message needs them.
@@ -165,6 +174,7 @@ private:
     STATE attribute(CURSOR& cursor);
     STATE equals(CURSOR& cursor);
     STATE value(CURSOR& cursor);
+    void bound_tag(CURSOR& cursor, STATE state);
     void step(char c);
     void bang(char c);
     void doctype(char c);
@@ -187,6 +197,8 @@ private:
     qint64 m_depth = 0;               // elements open: outside the root element at 0
     bool m_slash = false;             // the tag's last byte was '/': it opens no element
     SDR_FILE_XML_POSITION m_position; // after the bytes scanned
+    qint64 m_scanned = 0;             // bytes of the pieces before
+    qint64 m_tag_start = -1;          // of the start tag in progress, among all the bytes
     qint64 m_line = 0;
     qint64 m_column = 0;
     bool m_failed = false;

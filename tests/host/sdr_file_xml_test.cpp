@@ -40,7 +40,7 @@ bool scan_in_pieces(SDR_FILE_XML_SCAN* scan, const std::string& xml, qint64 piec
 
 RESULT scan_in_pieces(const std::string& xml, qint64 piece)
 {
-    SDR_FILE_XML_SCAN scan(SDR_FILE_XML_SCAN::LIMITS{8, 12, 32});
+    SDR_FILE_XML_SCAN scan(SDR_FILE_XML_SCAN::LIMITS{8, 12, 32, 40});
     RESULT result;
     result.passed = scan_in_pieces(&scan, xml, piece);
     result.problem = scan.problem().toStdString();
@@ -58,7 +58,7 @@ struct CASE
     qint64 column;
 };
 
-// Limits: names 8 bytes, values 12, texts 32.
+// Limits: names 8 bytes, values 12, texts 32, start tags 40.
 const CASE CASES[] = {
     {"within every limit",
      "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e 'x'>]>\n<root1234 a='123456789012' b=\"\">\n"
@@ -97,6 +97,11 @@ const CASE CASES[] = {
     {"lines ended by returns", "<r>\r<e/>\r\r\n<e a='0123456789abc'/>", "the value of attribute \"a\" of <e> is longer than the 12 bytes it may hold", 4, 19},
     {"columns of characters", "<r>\n\xc3\xa9\xc3\xa9\xc3\xa9<e a='x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'/>",
      "the value of attribute \"a\" of <e> is longer than the 12 bytes it may hold", 2, 16},
+    {"start tag at its limit", "<r a=\"123456789012\" b=\"1234567890\" c=\"\">text</r>", "", 0, 0},
+    {"start tag", "<r>\n<e a=\"123456789012\" b=\"123456789012\" c=\"1\"/>",
+     "the start tag of <e> is longer than the 40 bytes it may hold", 2, 41},
+    {"start tag before a value", "<e a=\"123456789012\" b=\"123456789012\" c=\"12345678901234\"/>",
+     "the start tag of <e> is longer than the 40 bytes it may hold", 1, 41},
 };
 
 // A table of cases, each scanned whole, a byte at a time and in every piece size between: the
@@ -303,7 +308,34 @@ QByteArray repeated_document(const QByteArray& head, const QByteArray& unit, qin
     return head + unit.repeated(int(bytes / unit.size()) + 1) + tail;
 }
 const qint64 NINE_MIB = qint64(9) << 20;
+
+// `text` (ASCII) in UTF-16 of either order, after `mark`.
+QByteArray utf16(const char* mark, const char* text, bool big_endian)
+{
+    QByteArray bytes(mark);
+    for (const char* c = text; *c != 0; ++c)
+        bytes += big_endian ? QByteArray(1, '\0') + *c : QByteArray(1, *c) + '\0';
+    return bytes;
+}
+
+// A root whose second line is a child <e n="7"> with `count` more attributes of `size` bytes,
+// each within the limit of a value; a child with a bad number follows on the third line.
+QByteArray long_tag(int count, int size)
+{
+    QByteArray xml = "<r>\n<e n=\"7\"";
+    for (int i = 0; i < count; ++i)
+        xml += " a" + QByteArray::number(i) + "=\"" + QByteArray(size, char('a' + i)) + "\"";
+    return xml + "/>\n<e n=\"x\"/></r>";
+}
 } // namespace
+
+// A start tag of long attributes, many pieces of the document long, is read whole, and the
+// position after it is known.
+TEST(sdr_file_xml_input, a_start_tag_of_long_attributes_is_read_whole)
+{
+    expect_read({"long tag", long_tag(5, 1 << 20),
+                 "7 -1 f.vtl: document.xml: line 3, column 10: <e>: bad number \"x\" in attribute \"n\""});
+}
 
 // Malformed XML is refused where the parser found it; the elements in front of it are read.
 // Every refusal names its line and column as the parser counts them.
@@ -321,6 +353,32 @@ TEST(sdr_file_xml_input, malformed_xml_is_refused_where_it_is_found)
         {"declared default attribute", "<!DOCTYPE r [<!ATTLIST e n CDATA \"1\">]><r><e/></r>",
          "f.vtl: document.xml: line 1, column 34: the document declares attribute \"n\" of <e>; an analyzer file "
          "declares none"},
+        {"undeclared entity under an external document type",
+         "<!DOCTYPE r SYSTEM \"x.dtd\"><r><e n=\"1\"/><e n=\"1&zz;2\"/></r>",
+         "1 f.vtl: document.xml: line 1, column 41: malformed XML: undefined entity"},
+        {"undeclared entity under a public document type",
+         "<!DOCTYPE r PUBLIC \"p\" \"x.dtd\"><r><e n=\"1&zz;2\"/></r>",
+         "f.vtl: document.xml: line 1, column 35: malformed XML: undefined entity"},
+        {"undeclared entity after a parameter entity",
+         "<!DOCTYPE r [ %p; ]>\n<r>\n<e n=\"1&zz;2\"/></r>",
+         "f.vtl: document.xml: line 3, column 1: malformed XML: undefined entity"},
+        {"undeclared entity in text under an external document type",
+         "<!DOCTYPE r SYSTEM \"x.dtd\"><r><e n=\"1\"/>a&zz;b</r>",
+         "1 f.vtl: document.xml: line 1, column 42: malformed XML: undefined entity"},
+        {"UTF-16 little endian", utf16("\xff\xfe", "<r><e n=\"1\"/></r>", false),
+         "f.vtl: document.xml: line 1, column 1: the document is in UTF-16; an analyzer file is in UTF-8"},
+        {"UTF-16 big endian", utf16("\xfe\xff", "<r><e n=\"1\"/></r>", true),
+         "f.vtl: document.xml: line 1, column 1: the document is in UTF-16; an analyzer file is in UTF-8"},
+        {"UTF-16 little endian without a mark", utf16("", "<?xml version=\"1.0\"?><r><e n=\"1\"/></r>", false),
+         "f.vtl: document.xml: line 1, column 1: the document is in UTF-16; an analyzer file is in UTF-8"},
+        {"UTF-16 big endian without a mark", utf16("", "<?xml version=\"1.0\"?><r><e n=\"1\"/></r>", true),
+         "f.vtl: document.xml: line 1, column 1: the document is in UTF-16; an analyzer file is in UTF-8"},
+        {"another encoding declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r><e n=\"1\"/></r>",
+         "f.vtl: document.xml: line 1, column 1: the document declares encoding \"ISO-8859-1\"; an analyzer file is in "
+         "UTF-8"},
+        {"start tag past its limit", long_tag(10, 7 << 20),
+         "f.vtl: document.xml: line 2, column 67108865: the start tag of <e> is longer than the 67108864 bytes it may "
+         "hold"},
         many_lines_then("<e n=\"2\"></f></r>", "2 f.vtl: document.xml: line 12002, column 16: malformed XML: mismatched tag"),
         many_lines_then("<e n=\"x\"/></r>",
                         "-1 f.vtl: document.xml: line 12002, column 14: <e>: bad number \"x\" in attribute \"n\""),
