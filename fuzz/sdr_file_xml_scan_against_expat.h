@@ -3,10 +3,11 @@
 // libexpat holds a whole token until its end has come (a comment, a literal, a tag), so the two
 // must end every construct at the same byte: where the parser reports a piece past a limit
 // (a name, a value, a text between tags, a comment, a processing instruction, a CDATA section,
-// the document type), the scan must have refused at its byte past the limit; where the scan
-// refuses, the parser must see such a piece there, or a well-formedness error at or before it;
-// and while the scan accepts, the parser never holds more than a piece's limit of a token that
-// is not a start tag. The scan's line and column must be the parser's way of counting them.
+// the document type, a start tag as a whole), the scan must have refused at its byte past the
+// limit; where the scan refuses, the parser must see such a piece there, or a well-formedness
+// error at or before it; and while the scan accepts, the parser never holds more of a token than
+// its limit (a start tag's, or a text's). The scan's line and column must be the parser's way of
+// counting them.
 
 #include "host/sdr/sdr_file_xml_scan.h"
 
@@ -100,7 +101,7 @@ public:
         const qint64 held = to - held_from;
         const bool start_tag = held_from < to && m_document[size_t(held_from)] == '<' && held_from + 1 < to &&
                                std::strchr("/!?", m_document[size_t(held_from) + 1]) == nullptr;
-        if (accepted_so_far && !start_tag && held > m_limits.text + 16)
+        if (accepted_so_far && held > (start_tag ? m_limits.tag : m_limits.text) + 16)
             return "the parser holds " + std::to_string(held) + " bytes from byte " +
                    std::to_string(held_from) + " that the scan let pass";
         return "";
@@ -182,7 +183,10 @@ private:
         else if (head.rfind("</", 0) == 0)
             add(start + 2, error - (start + 2), "the name of", m_limits.name);
         else
+        {
             tag_pieces(start, error);
+            add(start, error - start, "the start tag of", m_limits.tag);
+        }
     }
 
     // The next '<' before `error` that opens markup; outside the root element the parser
@@ -211,6 +215,7 @@ private:
         m_end = at + count();
         check_position(at);
         tag_pieces(at, m_end);
+        add(at, count(), "the start tag of", m_limits.tag);
     }
     // The names and values of a start tag's bytes, as far as `end`.
     void tag_pieces(qint64 at, qint64 end)

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pieces.push_back(qint64(document.size() * data[1 + i] / 256));
     }
     const std::string problem =
-        sdr_file_xml_scan_against_expat::compare(document, pieces, SDR_FILE_XML_SCAN::LIMITS{8, 16, 32});
+        sdr_file_xml_scan_against_expat::compare(document, pieces, SDR_FILE_XML_SCAN::LIMITS{8, 16, 32, 64});
     if (!problem.empty())
     {
         std::fprintf(stderr, "%s\n", problem.c_str());

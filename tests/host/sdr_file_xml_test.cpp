@@ -148,17 +148,18 @@ TEST(sdr_file_xml_scan, ends_every_construct_where_the_parser_does)
         "<r/>\"<e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/><e/>\"",
         "'<e/><e/><e/><e/><e/><e/><e/><e/><e/><e/>'<r/>",
         "<r>0123456789abcdef0123456789abcdef0</r>",
+        "<r a=\"0123456789\" b=\"0123456789\"\n c=\"0123456789\" d=\"0123456789\"   e='x'/>",
         "<r></r        ><r2/>",
         "<r></r\r\n>\r\n",
     };
     for (const std::string& document : documents) {
         for (qint64 cut = 0; cut <= qint64(document.size()); ++cut)
-            EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, {cut}, {8, 16, 32}), "")
+            EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, {cut}, {8, 16, 32, 64}), "")
                 << document << ", cut at " << cut;
         std::vector<qint64> bytes(document.size());
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = qint64(i);
-        EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, bytes, {8, 16, 32}), "") << document << ", bytes";
+        EXPECT_EQ(sdr_file_xml_scan_against_expat::compare(document, bytes, {8, 16, 32, 64}), "") << document << ", bytes";
     }
 }
 
