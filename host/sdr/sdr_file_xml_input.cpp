@@ -544,8 +544,10 @@ private:
     {
         const qint64 at = qint64(XML_GetCurrentByteIndex(m_parser)) - m_filling->lines.base;
         const qint64 length = XML_GetCurrentByteCount(m_parser);
+        // A start tag is given to the parser whole, so it lies in the piece; were it not, what it
+        // refers to could not be told, and the document is not read on a guess.
         if (at < 0 || length <= 0 || at + length > m_filling->size)
-            return false;
+            return true;
         const char* const tag = m_filling->bytes.data() + at;
         static const char* const PREDEFINED[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
         const char* const end = tag + length;
