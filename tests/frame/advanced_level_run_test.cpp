@@ -741,6 +741,21 @@ protected:
         refresh();
     }
 
+    // The Bus Value made configurable at run time, the power-up view switched on and 114 ('r')
+    // typed in it: the run-time trigger keeps 110 ('n').
+    void power_up_value_of_its_own()
+    {
+        bus_value_properties(SERIAL_INSTANCE, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
+            switch_runtime_box(dialog, QStringLiteral("Bus Value"));
+        });
+        select({SERIAL_INSTANCE});
+        press(ACTION_ENABLE_POWERUP);
+        ASSERT_TRUE(tx()->is_powerup_trigger(SERIAL_POWER_UP));
+        bus_value_properties(SERIAL_POWER_UP, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
+            canvas_user_steps::type_setting(dialog, QStringLiteral("Bus Value"), QStringLiteral("114"));
+        });
+    }
+
     // The setting's "Allow this setting to be configurable at runtime" box clicked.
     static void switch_runtime_box(SEDQ_OBJECT_PROPERTIES_DLG* dialog, const QString& name)
     {
@@ -846,15 +861,7 @@ TEST_F(runtime_setting_run, a_value_configurable_at_run_time_is_loaded_with_the_
 // 256 = 432) and meets the next 'n' frame after 432 + 32: frame 9, at 468.
 TEST_F(runtime_setting_run, the_power_up_capture_uses_the_power_up_values)
 {
-    bus_value_properties(SERIAL_INSTANCE, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
-        switch_runtime_box(dialog, QStringLiteral("Bus Value"));
-    });
-    select({SERIAL_INSTANCE});
-    press(ACTION_ENABLE_POWERUP);
-    ASSERT_TRUE(tx()->is_powerup_trigger(SERIAL_POWER_UP));
-    bus_value_properties(SERIAL_POWER_UP, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
-        canvas_user_steps::type_setting(dialog, QStringLiteral("Bus Value"), QStringLiteral("114"));
-    });
+    ASSERT_NO_FATAL_FAILURE(power_up_value_of_its_own());
     EXPECT_NE(stored_equation(SERIAL_INSTANCE).find("variable(110)"), std::string::npos);
     compile_and_program_from_the_window();
 
@@ -876,15 +883,7 @@ TEST_F(runtime_setting_run, the_power_up_capture_uses_the_power_up_values)
 // on its canvas since the document was opened or not.
 TEST_F(runtime_setting_run, undo_of_duplicate_trigger_gives_the_power_up_trigger_back_its_values)
 {
-    bus_value_properties(SERIAL_INSTANCE, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
-        switch_runtime_box(dialog, QStringLiteral("Bus Value"));
-    });
-    select({SERIAL_INSTANCE});
-    press(ACTION_ENABLE_POWERUP);
-    ASSERT_TRUE(tx()->is_powerup_trigger(SERIAL_POWER_UP));
-    bus_value_properties(SERIAL_POWER_UP, [](SEDQ_OBJECT_PROPERTIES_DLG* dialog) {
-        canvas_user_steps::type_setting(dialog, QStringLiteral("Bus Value"), QStringLiteral("114"));
-    });
+    ASSERT_NO_FATAL_FAILURE(power_up_value_of_its_own());
     // The Bus Value's value in each trigger, as the document holds it.
     const auto values = [this] {
         for (const SEDQ_OBJECT* object : *serial_condition(tx())->get_object_list())
