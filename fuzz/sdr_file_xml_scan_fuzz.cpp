@@ -18,11 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t head = 1 + (cuts == 7 ? 0 : cuts);
     const std::string document(reinterpret_cast<const char*>(data + head), size - head);
-    // The parser reads a document that opens as UTF-16 does (a null byte, or a byte order mark
-    // of UTF-16, in its first two) as UTF-16, which the reader refuses before it is scanned.
-    if (document.size() >= 2 &&
-        (document[0] == 0 || document[1] == 0 || document.compare(0, 2, "\xfe\xff") == 0 ||
-         document.compare(0, 2, "\xff\xfe") == 0))
+    // The parser reads such a document as UTF-16; the reader refuses it before it is scanned.
+    if (SDR_FILE_XML_SCAN::opens_as_utf16(document.data(), qint64(document.size())))
         return 0;
     std::vector<qint64> pieces;
     if (cuts == 7)

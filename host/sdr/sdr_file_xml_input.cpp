@@ -34,17 +34,6 @@ QString malformed(XML_Error code)
     return QStringLiteral("malformed XML: %1").arg(QString::fromUtf8(XML_ErrorString(code)));
 }
 
-// The parser reads a document in UTF-16 when it starts with a byte-order mark or with a null
-// byte beside its first character (whatever encoding it was told): an analyzer file is in
-// UTF-8, and the limits of the scan count its bytes. The first bytes decide, as for the parser.
-bool starts_as_utf16(const char* bytes, qint64 size)
-{
-    const uchar first = size > 0 ? uchar(bytes[0]) : 1;
-    const uchar second = size > 1 ? uchar(bytes[1]) : 1;
-    const bool mark = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
-    return mark || first == 0 || second == 0;
-}
-
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -353,7 +342,8 @@ private:
         piece->problem.clear();
     }
 
-    // Refuses a document in UTF-16, once its first two bytes (or its end) are known.
+    // Refuses a document the parser would read as UTF-16, once its first two bytes (or its end)
+    // are known: an analyzer file is in UTF-8, and the limits of the scan count its bytes.
     bool check_start(const char* bytes, qint64 size, bool end)
     {
         for (qint64 i = 0; m_start_size < 2 && i < size; ++i)
@@ -361,7 +351,7 @@ private:
         if (m_start_checked || (m_start_size < 2 && !end))
             return true;
         m_start_checked = true;
-        if (!starts_as_utf16(m_start, m_start_size))
+        if (!SDR_FILE_XML_SCAN::opens_as_utf16(m_start, m_start_size))
             return true;
         m_problem.set_at(m_entry, 1, 1,
                          QStringLiteral("the document is in UTF-16; an analyzer file is in UTF-8"));

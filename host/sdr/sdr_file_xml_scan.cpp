@@ -208,6 +208,14 @@ QString SDR_FILE_XML_SCAN::SHOWN_NAME::text() const
                         : QString::fromUtf8(bytes, MOST) + QStringLiteral("...");
 }
 
+bool SDR_FILE_XML_SCAN::opens_as_utf16(const char* bytes, qint64 size)
+{
+    const uchar first = size > 0 ? uchar(bytes[0]) : 1;
+    const uchar second = size > 1 ? uchar(bytes[1]) : 1;
+    const bool mark = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
+    return mark || first == 0 || second == 0;
+}
+
 bool SDR_FILE_XML_SCAN::scan(const char* data, qint64 length)
 {
     if (m_failed)

@@ -21,11 +21,12 @@
 // Where the parser finds the document not well-formed, it stops there and holds nothing past
 // it; the scan follows the syntax only as far as it needs to tell the pieces apart, and leaves
 // that judgement to the parser. A document the parser reads is refused only for a piece past
-// its limit. (A document that opens as UTF-16 is read by the parser as UTF-16: the bounds are
-// in bytes of UTF-8, and hold only for a document in it.) The scan runs over every byte of every document
-// opened, so it costs little beside the parse: runs of text and values are skipped with a search for the byte
-// that ends them, lines are counted per piece, and the problem's text is only built for the piece that passes
-// its limit.
+// its limit. (The bounds are in bytes of UTF-8 and hold only for a document in it: one that
+// opens as UTF-16, see opens_as_utf16(), is read by the parser as UTF-16 and must be refused
+// before it is scanned.) The scan runs over every byte of every document opened, so it costs
+// little beside the parse: runs of text and values are skipped with a search for the byte that
+// ends them, lines are counted per piece, and the problem's text is only built for the piece
+// that passes its limit.
 
 #include <QString>
 
@@ -80,6 +81,10 @@ public:
     // with, which may begin one): the offset of its '<' among all the bytes scanned; -1 when
     // they leave none.
     qint64 tag_start() const { return m_tag_start; }
+    // Whether the parser reads a document of these first bytes (`size`: all of them, or at least
+    // two) as UTF-16, whatever encoding it was told: with a byte-order mark of UTF-16, or with a
+    // null byte among the first two.
+    static bool opens_as_utf16(const char* bytes, qint64 size);
 
 private:
     enum class STATE
